@@ -1,0 +1,35 @@
+# Builds MEX files for GNU Octave with the flags Octave itself reports.
+find_program(MKOCTFILE mkoctfile REQUIRED)
+find_program(OCTAVE_CLI octave-cli REQUIRED)
+
+function(tofspec_mkoctfile_value name out)
+  execute_process(COMMAND ${MKOCTFILE} -p ${name} OUTPUT_VARIABLE value
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  separate_arguments(value UNIX_COMMAND "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+tofspec_mkoctfile_value(INCFLAGS OCTAVE_INCFLAGS)
+tofspec_mkoctfile_value(CPPFLAGS OCTAVE_CPPFLAGS)
+tofspec_mkoctfile_value(CXXFLAGS OCTAVE_CXXFLAGS)
+tofspec_mkoctfile_value(DL_LDFLAGS OCTAVE_DL_LDFLAGS)
+# Octave's own -g and -O2 give way to this build's type; its hardening stays.
+list(FILTER OCTAVE_CXXFLAGS EXCLUDE REGEX "^-(g|O[0-9s]?)$")
+
+set(TOFSPEC_MEX_SUFFIX ".mex")
+
+function(tofspec_add_octave_mex module)
+  add_library(${module}_mex MODULE
+    ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
+    ${PROJECT_SOURCE_DIR}/host/entry.cpp
+    ${PROJECT_SOURCE_DIR}/host/frame.cpp
+    ${PROJECT_SOURCE_DIR}/host/remark.cpp)
+  target_compile_options(${module}_mex PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}
+                         ${OCTAVE_CXXFLAGS} ${TOFSPEC_WARNINGS})
+  target_link_libraries(${module}_mex PRIVATE tofspec_core tofspec_status)
+  target_link_options(${module}_mex PRIVATE ${OCTAVE_DL_LDFLAGS})
+  set_target_properties(${module}_mex PROPERTIES
+    OUTPUT_NAME ${module} PREFIX "" SUFFIX ${TOFSPEC_MEX_SUFFIX}
+    LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_MEX_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

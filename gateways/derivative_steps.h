@@ -1,0 +1,32 @@
+#pragma once
+// The steps gradone and gradtwo share; only the spectrum-level routine differs.
+
+#include "../host/frame.h"
+
+#include <cstdint>
+
+namespace tofspec::gateway {
+
+using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
+                                    const double*, const double*, const double*, double*,
+                                    double*);
+
+inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
+  f.counts(3, "Three inputs (x, y, e) required.", 2, "Two outputs (yd, ed) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  // Point data read x for nx values, histogram data for ny + 1 boundaries; an
+  // empty y reads nothing of x.
+  if (ny > 0)
+    f.at_least(1, nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1);
+  f.at_least(2, ny);
+  f.at_least(3, ny);
+  if (f.failed())
+    return;
+  const auto yd = f.output(0, ny), ed = f.output(1, ny);
+  std::int32_t IERR = 0;
+  differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data());
+  f.stop_if(IERR != 0, "Problems differentiating (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

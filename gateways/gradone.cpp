@@ -1,0 +1,11 @@
+#include "../host/gateway.h"
+#include "../sources/gradone.h"
+#include "derivative_steps.h"
+
+namespace tofspec::gateway {
+
+const char* const module_name = "gradone";
+
+void steps(host::Frame& f) { derivative_steps(f, gradone); }
+
+} // namespace tofspec::gateway

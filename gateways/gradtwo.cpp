@@ -1,0 +1,11 @@
+#include "../host/gateway.h"
+#include "../sources/gradtwo.h"
+#include "derivative_steps.h"
+
+namespace tofspec::gateway {
+
+const char* const module_name = "gradtwo";
+
+void steps(host::Frame& f) { derivative_steps(f, gradtwo); }
+
+} // namespace tofspec::gateway

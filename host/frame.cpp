@@ -1,0 +1,179 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace tofspec::host {
+
+namespace {
+
+constexpr std::string_view why_names[] = {
+    "nargin",      "nargout",  "notNumeric", "notChar", "notDouble",
+    "tooManyRows", "tooShort", "options",    "status",  "internal"};
+
+// Appends pieces into a fixed, always terminated buffer.
+template <std::size_t N> class Line {
+public:
+  explicit Line(std::array<char, N>& out) : out_(out) { out_.fill('\0'); }
+  Line& operator<<(std::string_view piece) {
+    for (char c : piece) {
+      if (used_ + 1 >= N)
+        break;
+      out_[used_++] = c;
+    }
+    return *this;
+  }
+  Line& operator<<(std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  }
+
+private:
+  std::array<char, N>& out_;
+  std::size_t used_ = 0;
+};
+
+bool is_real_double(const mxArray* a) {
+  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
+}
+
+} // namespace
+
+Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs)
+    : module_(module), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+
+void Frame::fail(Why why, const char* text) {
+  if (failed_)
+    return;
+  failed_ = true;
+  Line(text_) << text;
+  Line(identifier_) << "tofspec:" << module_ << ":"
+                    << why_names[static_cast<std::size_t>(why)];
+}
+
+void Frame::counts(int n_in, const char* usage, int n_out, const char* outputs) {
+  if (failed_)
+    return;
+  if (nrhs_ != n_in)
+    fail(Why::nargin, usage);
+  else if (nlhs_ != n_out)
+    fail(Why::nargout, outputs);
+}
+
+void Frame::inputs(std::initializer_list<int> text_inputs) {
+  if (failed_)
+    return;
+  const auto is_text = [&](int k) {
+    return std::find(text_inputs.begin(), text_inputs.end(), k) != text_inputs.end();
+  };
+  std::array<char, 128> message;
+  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
+    if (is_text(k) && mxIsChar(input(k)) != 1) {
+      Line(message) << "Input #" << k << " is not a character string.";
+      fail(Why::notChar, message.data());
+    } else if (!is_text(k) && mxIsNumeric(input(k)) != 1) {
+      Line(message) << "Input #" << k << " is not a numeric array.";
+      fail(Why::notNumeric, message.data());
+    }
+  }
+  // Data of another class read as doubles would run past its end or lose its
+  // imaginary part.
+  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
+    if (!is_text(k) && !is_real_double(input(k))) {
+      Line(message) << "Input #" << k << " must be a real double array.";
+      fail(Why::notDouble, message.data());
+    }
+  }
+  // Lengths travel as 32-bit counts; more rows would be silently truncated.
+  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
+    if (mxGetM(input(k)) > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      Line(message) << "Input #" << k << " has too many rows.";
+      fail(Why::tooManyRows, message.data());
+    }
+  }
+}
+
+void Frame::at_least(int k, std::int64_t n) {
+  if (failed_)
+    return;
+  const std::int64_t needed = std::max<std::int64_t>(n, 0);
+  if (static_cast<std::uint64_t>(needed) <= mxGetNumberOfElements(input(k)))
+    return;
+  std::array<char, 128> message;
+  Line(message) << "Input #" << k << " must have at least " << needed << " elements.";
+  fail(Why::tooShort, message.data());
+}
+
+void Frame::stop_if(bool condition, const char* prefix, std::int32_t IERR,
+                    StatusField field) {
+  if (failed_ || !condition)
+    return;
+  fail(Why::status, status_message(prefix, IERR, field).data());
+}
+
+const mxArray* Frame::input(int k) const { return prhs_[k - 1]; }
+
+std::int32_t Frame::rows(int k) const {
+  if (failed_)
+    return 0;
+  return static_cast<std::int32_t>(mxGetM(input(k)));
+}
+
+const double* Frame::data(int k) const {
+  if (failed_)
+    return nullptr;
+  return mxGetPr(input(k));
+}
+
+std::size_t Frame::text(int k, std::span<char> buffer) const {
+  if (failed_ || buffer.empty())
+    return 0;
+  std::fill(buffer.begin(), buffer.end(), '\0');
+  const mxArray* a = input(k);
+  std::vector<char> whole(mxGetNumberOfElements(a) + 1, '\0');
+  mxGetString(a, whole.data(), whole.size());
+  const std::size_t kept = std::min(std::strlen(whole.data()), buffer.size() - 1);
+  std::copy_n(whole.data(), kept, buffer.data());
+  return kept;
+}
+
+std::span<double> Frame::output(int slot, std::int32_t rows) {
+  if (failed_)
+    return {};
+  const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
+  mxArray* a = mxCreateDoubleMatrix(m, 1, mxREAL);
+  plhs_[slot] = a;
+  return {mxGetPr(a), m};
+}
+
+void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
+         const mxArray** prhs) {
+  std::array<char, 128> text{};
+  std::array<char, 64> identifier{};
+  bool raised = false;
+  {
+    Frame frame(module, nlhs, plhs, nrhs, prhs);
+    try {
+      steps(frame);
+    } catch (const std::bad_alloc&) {
+      frame.fail(Why::internal, "Out of memory.");
+    } catch (...) {
+      frame.fail(Why::internal, "Internal error.");
+    }
+    raised = frame.failed();
+    if (raised) {
+      Line(text) << frame.error_text();
+      Line(identifier) << frame.error_identifier();
+    }
+  }
+  if (raised)
+    mexErrMsgIdAndTxt(identifier.data(), "%s", text.data());
+}
+
+} // namespace tofspec::host

@@ -1,0 +1,85 @@
+#pragma once
+// The frame every gateway follows. A gateway's steps call these checks in order;
+// each records the first failure and after it does nothing, so the steps read as
+// a plain list and stop with `if (f.failed()) return;` before any routine runs.
+// The host error itself is raised by `run`, once the steps and the frame are gone.
+
+#include "mex.h"
+#include "status_message.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+namespace tofspec::host {
+
+// Why a call ended; the last part of its identifier tofspec:<module>:<why>.
+enum class Why {
+  nargin,
+  nargout,
+  notNumeric,
+  notChar,
+  notDouble,
+  tooManyRows,
+  tooShort,
+  options,
+  status,
+  internal
+};
+
+class Frame {
+public:
+  Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs);
+
+  // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
+  void counts(int n_in, const char* usage, int n_out, const char* outputs);
+  // Inputs 1 to n in order: numeric, or character arrays at the positions in
+  // text_inputs (the first failing input only). Then the numeric inputs must be
+  // full real double arrays, and no input may have more rows than an int32 holds.
+  void inputs(std::initializer_list<int> text_inputs = {});
+  // Input k (from 1) must hold at least n elements (n below 0 counts as 0).
+  void at_least(int k, std::int64_t n);
+  // Ends the call with the given text.
+  void fail(Why why, const char* text);
+  // Ends the call with the status message when condition holds.
+  void stop_if(bool condition, const char* prefix, std::int32_t IERR,
+               StatusField field = StatusField::blanks_after);
+  bool failed() const { return failed_; }
+
+  // Row count of input k; 0 after a failure.
+  std::int32_t rows(int k) const;
+  // First real element of input k (may be null for an empty array).
+  const double* data(int k) const;
+  // Writes the first characters of character input k that fit in buffer, leaving
+  // room for a terminator, and gives their count; the whole text is read first,
+  // so a long text keeps its head rather than coming back empty.
+  std::size_t text(int k, std::span<char> buffer) const;
+  // Creates output slot (from 0) as a zero-filled rows-by-1 double array (rows
+  // below 0 count as 0) and hands it to the host at once. Empty after a failure.
+  std::span<double> output(int slot, std::int32_t rows);
+
+  const char* error_text() const { return text_.data(); }
+  const char* error_identifier() const { return identifier_.data(); }
+
+private:
+  const mxArray* input(int k) const;
+
+  const char* module_;
+  int nlhs_;
+  mxArray** plhs_;
+  int nrhs_;
+  const mxArray** prhs_;
+  bool failed_ = false;
+  std::array<char, 128> text_{};
+  std::array<char, 64> identifier_{};
+};
+
+using Steps = void (*)(Frame&);
+
+// Runs steps in a frame and raises the host error, if any, after the frame is
+// gone; nothing escapes towards the host but that error.
+void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
+         const mxArray** prhs);
+
+} // namespace tofspec::host

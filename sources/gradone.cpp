@@ -1,0 +1,13 @@
+#include "gradone.h"
+
+#include "deriv_1_1d.h"
+#include "spectrum_derivative.h"
+
+namespace tofspec {
+
+void gradone(std::int32_t& IERR, std::int32_t nx, std::int32_t ny, const double* x,
+             const double* y, const double* e, double* yd, double* ed) {
+  differentiate_spectrum(deriv_1_1d, IERR, nx, ny, x, y, e, yd, ed);
+}
+
+} // namespace tofspec

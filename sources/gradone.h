@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tofspec {
+
+// First derivative of a spectrum: point data when nx == ny, else histogram data
+// differentiated at the centres of its first ny bins. x has nx (point) or ny + 1
+// (histogram) elements; y, e, yd, ed have ny. IERR comes back from deriv_1_1d.
+void gradone(std::int32_t& IERR, std::int32_t nx, std::int32_t ny, const double* x,
+             const double* y, const double* e, double* yd, double* ed);
+
+} // namespace tofspec

@@ -1,0 +1,13 @@
+#include "gradtwo.h"
+
+#include "deriv_2_1d.h"
+#include "spectrum_derivative.h"
+
+namespace tofspec {
+
+void gradtwo(std::int32_t& IERR, std::int32_t nx, std::int32_t ny, const double* x,
+             const double* y, const double* e, double* yd, double* ed) {
+  differentiate_spectrum(deriv_2_1d, IERR, nx, ny, x, y, e, yd, ed);
+}
+
+} // namespace tofspec

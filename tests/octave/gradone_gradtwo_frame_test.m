@@ -1,0 +1,58 @@
+% The argument checks of gradone and gradtwo as users meet them.
+x = (1:4)';
+y = [1; 4; 9; 16];
+e = ones(4, 1);
+for fn = {'gradone', 'gradtwo'}
+  f = fn{1};
+  cases = {
+    % call as typed                                expected text
+    [f '(x, y)'],                                    'Three inputs (x, y, e) required.'
+    ['[a, b] = ' f '(x, y, e, e)'],                  'Three inputs (x, y, e) required.'
+    ['a = ' f '(x, y, e)'],                          'Two outputs (yd, ed) required.'
+    ['[a, b, c] = ' f '(x, y, e)'],                  'Two outputs (yd, ed) required.'
+    [f '(x, y, e)'],                                 'Two outputs (yd, ed) required.'
+    ['[a, b] = ' f '(''abcd'', y, e)'],              'Input #1 is not a numeric array.'
+    ['[a, b] = ' f '({1}, ''y'', e)'],               'Input #1 is not a numeric array.'
+    ['[a, b] = ' f '(x, y, {e})'],                   'Input #3 is not a numeric array.'
+    ['[a, b] = ' f '(x, y, true(4, 1))'],            'Input #3 is not a numeric array.'
+    ['[a, b] = ' f '(single(x), y, e)'],             'Input #1 must be a real double array.'
+    ['[a, b] = ' f '(x, int32(y), single(e))'],      'Input #2 must be a real double array.'
+    ['[a, b] = ' f '(x, y, e + 1i)'],                'Input #3 must be a real double array.'
+    ['[a, b] = ' f '(x, sparse(y), e)'],             'Input #2 must be a real double array.'
+    ['[a, b] = ' f '(x, y, e(1:3))'],                'Input #3 must have at least 4 elements.'
+    ['[a, b] = ' f '(x(1:2), y, e)'],                'Input #1 must have at least 5 elements.'
+    ['[a, b] = ' f '([], y, e)'],                    'Input #1 must have at least 5 elements.'
+    ['[a, b] = ' f '(zeros(4, 0), y, e)'],           'Input #1 must have at least 4 elements.'
+    ['[a, b] = ' f '(x, zeros(4, 0), e)'],           'Input #2 must have at least 4 elements.'
+  };
+  for k = 1:rows(cases)
+    expect_error(cases{k, 1}, cases{k, 2});
+  end
+
+  % A row vector counts as one element: one point, derivative 0.
+  [yd, ed] = checked_call(f, x', y', e');
+  expect_near([f ' row vectors are one point'], [yd, ed], [0, 0]);
+
+  % A 2-by-3 x is read for its first 4 elements in column order.
+  [yd, ed] = checked_call(f, [0 2 4; 1 3 5], [1; 2; 5], [1; 1; 1]);
+  [yd_column, ed_column] = feval(f, [0; 1; 2; 3], [1; 2; 5], [1; 1; 1]);
+  expect_near([f ' matrix x read in column order'], [yd, ed], [yd_column, ed_column]);
+
+  % Empty y: two 0-by-1 outputs, whatever x is.
+  [yd, ed] = checked_call(f, (1:7)', zeros(0, 1), []);
+  tally(isequal(size(yd), [0 1]) && isequal(size(ed), [0 1]), [f ' empty y']);
+
+  % After a refused call the next good one works.
+  expect_error(['[a, b] = ' f '(x, y, e(1:2))'], 'Input #3 must have at least 4 elements.');
+  [yd, ed] = checked_call(f, x, y, e);
+  tally(numel(yd) == 4 && numel(ed) == 4, [f ' works after a refused call']);
+
+  expect_printed(['[a, b] = ' f '(x, y, e)'], {}, '');
+end
+
+try
+  [a, b] = gradone(1);
+catch err
+  tally(strcmp(err.identifier, 'tofspec:gradone:nargin'), 'identifier of a count error');
+end
+finish_tests();

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Makes sure the Debian packages a make target needs are installed: installs the
+# missing ones when run as root, otherwise names them and fails.
+#   tools/deps.sh test|fuzz|memcheck|bench
+set -eu
+
+base="cmake g++ make octave liboctave-dev libgtest-dev libgmock-dev libbenchmark-dev"
+case "${1:-test}" in
+  test | demo | bench) wanted="$base" ;;
+  fuzz) wanted="$base clang libclang-rt-14-dev" ;;
+  memcheck) wanted="$base valgrind" ;;
+  *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing Debian packages:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "Missing Debian packages:$missing" >&2
+  echo "Install them with: sudo apt-get install$missing" >&2
+  exit 1
+fi
