@@ -32,4 +32,10 @@ function(tofspec_add_octave_mex module)
     OUTPUT_NAME ${module} PREFIX "" SUFFIX ${TOFSPEC_MEX_SUFFIX}
     LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_MEX_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # `help <module>` reads a same-name .m of comments beside the MEX file.
+  set(help ${PROJECT_SOURCE_DIR}/gateways/${module}.m)
+  if(EXISTS ${help})
+    add_custom_command(TARGET ${module}_mex POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${TOFSPEC_MEX_DIR}/${module}.m)
+  endif()
 endfunction()

@@ -1,0 +1,24 @@
+% GRADTWO  Second derivative of a spectrum, with its errors.
+%
+%   [yd, ed] = gradtwo(x, y, e)
+%
+%   x   abscissae (any unit): one per signal value for point data, or the bin
+%       boundaries, one more than the signal values, for histogram data, which
+%       are differentiated at their bin centres (x(i) + x(i+1)) / 2
+%   y   signal; e its standard errors (as many as y)
+%   yd  d2y/dx2 at each point (unit of y per unit of x squared); ed its errors
+%
+%   At each inner point yd is the second derivative of the parabola through the
+%   point and its two neighbours; the first and last points get 0 with error 0.
+%   Errors are propagated as independent; with decreasing x they come out
+%   negative. A zero spacing gives Inf or NaN. Inputs are read by their row
+%   count: pass column vectors. An empty y gives two empty outputs.
+%
+%   Errors (identifier tofspec:gradtwo:<what>): wrong input or output count
+%   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
+%   full real double array (notDouble), or x or e too short for y (tooShort).
+%
+%   Example:
+%     [yd, ed] = gradtwo((1:4)', [1; 4; 9; 16], ones(4, 1))
+%
+%   See also GRADONE, AREASUM, DEGLITCH.
