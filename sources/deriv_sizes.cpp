@@ -25,13 +25,6 @@ bool deriv_sizes_match(std::int32_t& IERR, std::span<const double> x,
   return false;
 }
 
-std::vector<double> spacings(std::span<const double> x) {
-  std::vector<double> dx(x.size() < 2 ? 0 : x.size() - 1);
-  for (std::size_t i = 0; i < dx.size(); ++i)
-    dx[i] = x[i + 1] - x[i];
-  return dx;
-}
-
 void zero_end_points(std::span<double> yd, std::span<double> ed) {
   if (yd.empty())
     return;

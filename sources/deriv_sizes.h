@@ -1,10 +1,9 @@
 #pragma once
 // What the two derivative kernels share: their size checks (texts included) and
-// the spacings of the abscissae.
+// their end points.
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace tofspec {
 
@@ -13,9 +12,6 @@ namespace tofspec {
 bool deriv_sizes_match(std::int32_t& IERR, std::span<const double> x,
                        std::span<const double> y, std::span<const double> e,
                        std::span<double> yd, std::span<double> ed);
-
-// dx(i) = x(i+1) - x(i): n - 1 values, none for fewer than two points.
-std::vector<double> spacings(std::span<const double> x);
 
 // The first and last points get value 0 and error 0, in that order.
 void zero_end_points(std::span<double> yd, std::span<double> ed);
