@@ -1,0 +1,39 @@
+#include "../sources/binmerge.h"
+#include "../host/gateway.h"
+#include "../sources/binmerge_get_marr.h"
+
+#include <cstdint>
+
+namespace tofspec::gateway {
+
+const char* const module_name = "binmerge";
+
+void steps(host::Frame& f) {
+  f.counts(6, "Six inputs (x, y, e, xlo, dx, xhi) required.", 3,
+           "Three outputs (xout, yout, eout) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  // e is read for as many values as y, and each limit and the width for one.
+  f.at_least(1, nx);
+  f.at_least(2, ny);
+  f.at_least(3, ny);
+  f.at_least(4, 1);
+  f.at_least(5, 1);
+  f.at_least(6, 1);
+  if (f.failed())
+    return;
+  const double xlo = f.data(4)[0], dx = f.data(5)[0], xhi = f.data(6)[0];
+  std::int32_t IERR = 0, m = 0;
+  binmerge_get_marr(IERR, xlo, dx, xhi, nx, f.data(1), m);
+  f.stop_if(IERR != 0, "Problems regrouping (IERR = ", IERR);
+  if (f.failed())
+    return;
+  // The counting pass saw the same boundaries and limits, so these sizes hold
+  // every bin the filling pass writes.
+  const auto xout = f.output(0, m + 1), yout = f.output(1, m), eout = f.output(2, m);
+  binmerge(IERR, xlo, dx, xhi, nx, ny, f.data(1), f.data(2), f.data(3), m + 1, m,
+           xout.data(), yout.data(), eout.data());
+  f.stop_if(IERR != 0, "Problems regrouping (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

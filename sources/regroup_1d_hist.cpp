@@ -1,0 +1,152 @@
+#include "regroup_1d_hist.h"
+
+#include "kernel_status.h"
+#include "lower_index.h"
+#include "remark.h"
+#include "upper_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace tofspec {
+
+namespace {
+
+struct Grouping {
+  std::int64_t bins = 0;
+  std::size_t end = 0; // boundary (from 0) that closes the last new bin
+  bool too_short = false;
+};
+
+// One forward walk over the boundaries first..last (from 0). A new bin opens at
+// its start boundary and closes at the first later boundary reaching the target;
+// a bin still open when the walk runs out is dropped with its partial sums.
+template <bool filling>
+Grouping group(double DX, std::span<const double> XIN, std::size_t first,
+               std::size_t last, std::span<const double> YIN, std::span<const double> EIN,
+               std::span<double> XOUT, std::span<double> YOUT, std::span<double> EOUT,
+               std::int64_t capacity) {
+  Grouping g;
+  std::size_t start = first;
+  for (;;) {
+    const double lower = XIN[start];
+    const double target = DX >= 0 ? lower + DX : (1 - DX) * lower;
+    double sum_y = 0, sum_e2 = 0;
+    std::size_t j = start + 1;
+    for (; j <= last; ++j) {
+      if constexpr (filling) {
+        const double w = XIN[j] - XIN[j - 1];
+        sum_y += w * YIN[j - 1];
+        const double we = w * EIN[j - 1];
+        sum_e2 += we * we;
+      }
+      if (XIN[j] >= target)
+        break;
+    }
+    if (j > last)
+      break;
+    ++g.bins;
+    if constexpr (filling) {
+      if (g.bins > capacity) {
+        g.too_short = true;
+        return g;
+      }
+      const double W = XIN[j] - lower;
+      const auto b = static_cast<std::size_t>(g.bins - 1);
+      XOUT[b] = lower;
+      YOUT[b] = sum_y / W;
+      EOUT[b] = std::sqrt(sum_e2) / W;
+    }
+    start = j;
+  }
+  g.end = start;
+  return g;
+}
+
+void fail(std::int32_t& IERR, std::int32_t* NOUT, std::string_view message) {
+  remark_in_buffer(message);
+  if (NOUT != nullptr)
+    *NOUT = 0;
+  IERR = kernel_failure;
+}
+
+std::int64_t length(std::span<const double> a) {
+  return static_cast<std::int64_t>(a.size());
+}
+std::int64_t length(std::span<double> a) {
+  return static_cast<std::int64_t>(a.size());
+}
+
+} // namespace
+
+void regroup_1d_hist(std::int32_t& IERR, double XMIN, double DX, double XMAX,
+                     std::span<const double> XIN,
+                     std::optional<std::span<const double>> YIN,
+                     std::optional<std::span<const double>> EIN,
+                     std::optional<std::span<double>> XOUT,
+                     std::optional<std::span<double>> YOUT,
+                     std::optional<std::span<double>> EOUT, std::int32_t* NOUT) {
+  const std::int64_t nin = length(XIN) - 1;
+  const bool have_y = YIN.has_value(), have_e = EIN.has_value();
+  const int outputs =
+      int{XOUT.has_value()} + int{YOUT.has_value()} + int{EOUT.has_value()};
+  const bool filling = outputs == 3;
+  const std::int64_t capacity =
+      filling ? std::min({length(*XOUT) - 1, length(*YOUT), length(*EOUT)}) : 0;
+
+  if (XMIN >= XMAX)
+    return fail(IERR, NOUT, "Check that XMIN < XMAX (regroup_1d_hist)");
+  if (XMIN <= 0 && DX < 0)
+    return fail(IERR, NOUT, "Check XMIN > 0 for logarithmic bins (regroup_1d_hist)");
+  if (have_y && have_e && (nin < 1 || length(*YIN) != nin || length(*EIN) != nin))
+    return fail(IERR, NOUT,
+                "Check sizes of input histogram data arrays (regroup_1d_hist)");
+  if (have_y != have_e)
+    return fail(IERR, NOUT,
+                "Must have either XIN or XIN, YIN, XIN as input data arrays "
+                "(regroup_1d_hist)");
+  if (!have_y && !have_e && nin < 1)
+    return fail(IERR, NOUT,
+                "Check length of input histogram bin boundaries array (regroup_1d_hist)");
+  if (filling && capacity < 1)
+    return fail(IERR, NOUT, "Check sizes of output arrays (regroup_1d_hist)");
+  if (filling && !have_y && !have_e)
+    return fail(IERR, NOUT,
+                "Must have input data arrays as well as output arrays (regroup_1d_hist)");
+  if (outputs == 1 || outputs == 2)
+    return fail(IERR, NOUT,
+                "Must have all of the output arrays XOUT, YOUT, EOUT, or none of them "
+                "(regroup_1d_hist)");
+  if (outputs == 0 && NOUT == nullptr)
+    return fail(IERR, NOUT,
+                "Must have at least one of NOUT and all output arrays XOUT, YOUT, EOUT "
+                "(regroup_1d_hist)");
+
+  // Positions from 1: imin the first boundary not below XMIN, imax the last not
+  // above XMAX.
+  const std::int32_t imin = LOWER_INDEX_DP(XIN, XMIN);
+  const std::int32_t imax = UPPER_INDEX_DP(XIN, XMAX);
+  if (!(imin != imax && imax != 0 && imin <= nin + 1))
+    return fail(IERR, NOUT,
+                "No complete input bins in range XMIN to XMAX (regroup_1d_hist)");
+
+  const auto first = static_cast<std::size_t>(imin - 1);
+  const auto last = static_cast<std::size_t>(imax - 1);
+  const Grouping g = filling ? group<true>(DX, XIN, first, last, *YIN, *EIN, *XOUT, *YOUT,
+                                           *EOUT, capacity)
+                             : group<false>(DX, XIN, first, last, {}, {}, {}, {}, {}, 0);
+  if (g.too_short)
+    return fail(IERR, NOUT,
+                "One or more of the output arrays too short to hold all regrouped data "
+                "(regroup_1d_hist)");
+  if (g.bins == 0)
+    return fail(IERR, NOUT,
+                "No complete output bins in range XMIN to XMAX (regroup_1d_hist)");
+  if (NOUT != nullptr)
+    *NOUT = static_cast<std::int32_t>(g.bins);
+  if (filling)
+    (*XOUT)[static_cast<std::size_t>(g.bins)] = XIN[g.end];
+}
+
+} // namespace tofspec

@@ -1,0 +1,69 @@
+% The argument checks of binmerge and the regrouping problems users can meet.
+x = (0:5)';
+y = (1:5)';
+e = ones(5, 1);
+cases = {
+  % call as typed                                      expected text
+  '[a, b, c] = binmerge(x, y, e, 0, 2)',                'Six inputs (x, y, e, xlo, dx, xhi) required.'
+  '[a, b, c] = binmerge(x, y, e, 0, 2, 5, 1)',          'Six inputs (x, y, e, xlo, dx, xhi) required.'
+  'binmerge(x, y, e, 0, 2, 5)',                         'Three outputs (xout, yout, eout) required.'
+  '[a, b] = binmerge(x, y, e, 0, 2, 5)',                'Three outputs (xout, yout, eout) required.'
+  '[a, b, c, d] = binmerge(x, y, e, 0, 2, 5)',          'Three outputs (xout, yout, eout) required.'
+  '[a, b, c] = binmerge(''x'', y, e, 0, 2, 5)',         'Input #1 is not a numeric array.'
+  '[a, b, c] = binmerge(x, y, e, 0, 2, {5})',           'Input #6 is not a numeric array.'
+  '[a, b, c] = binmerge(single(x), y, e, ''a'', 2, 5)', 'Input #4 is not a numeric array.'
+  '[a, b, c] = binmerge(single(x), y, e, 0, 2, 5)',     'Input #1 must be a real double array.'
+  '[a, b, c] = binmerge(x, sparse(y), e, 0, 2, 5)',     'Input #2 must be a real double array.'
+  '[a, b, c] = binmerge(x, y, e, int32(0), 2, 5)',      'Input #4 must be a real double array.'
+  '[a, b, c] = binmerge(x, y, e, 0, 2 + 1i, 5)',        'Input #5 must be a real double array.'
+  '[a, b, c] = binmerge(x, y, e(1:2), single(0), 2, 5)', 'Input #4 must be a real double array.'
+  '[a, b, c] = binmerge(x, y, e(1:4), 0, 2, 5)',        'Input #3 must have at least 5 elements.'
+  '[a, b, c] = binmerge(x, y, [], 0, 2, 5)',            'Input #3 must have at least 5 elements.'
+  '[a, b, c] = binmerge(x, y, e, [], 2, 5)',            'Input #4 must have at least 1 elements.'
+  '[a, b, c] = binmerge(x, y, e, 0, [], 5)',            'Input #5 must have at least 1 elements.'
+  '[a, b, c] = binmerge(x, y, e, 0, 2, zeros(1, 0))',   'Input #6 must have at least 1 elements.'
+  '[a, b, c] = binmerge(zeros(6, 0), y, e, 0, 2, 5)',   'Input #1 must have at least 6 elements.'
+  '[a, b, c] = binmerge(x, zeros(5, 0), e, 0, 2, 5)',   'Input #2 must have at least 5 elements.'
+  '[a, b, c] = binmerge(x, y, e(1:4), [], 2, 5)',       'Input #3 must have at least 5 elements.'
+};
+for k = 1:rows(cases)
+  expect_error(cases{k, 1}, cases{k, 2});
+end
+
+% Regrouping problems: the kernel's line in its 132-character buffer, then the
+% status message.
+status = ['Problems regrouping (IERR =   -100    )' blanks(41)];
+buffer = @(message) [message blanks(132 - numel(message))];
+problems = {
+  % call as typed                                       printed line
+  '[a, b, c] = binmerge(x, y, e, 5, 2, 0)',              'Check that XMIN < XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 2, 1, 2)',              'Check that XMIN < XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 0, -1, 5)',             'Check XMIN > 0 for logarithmic bins (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y(1:4), e(1:4), 0, 2, 5)',    'Check sizes of input histogram data arrays (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, [y; 6], [e; 1], 0, 2, 5)',    'Check sizes of input histogram data arrays (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, zeros(0, 1), [], 0, 2, 5)',   'Check sizes of input histogram data arrays (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x'', y'', e'', 0, 2, 5)',        'Check length of input histogram bin boundaries array (regroup_1d_hist)'
+  '[a, b, c] = binmerge(zeros(0, 1), y, e, 0, 2, 5)',    'Check length of input histogram bin boundaries array (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 0.5, 2, 1.5)',          'No complete input bins in range XMIN to XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 6, 2, 9)',              'No complete input bins in range XMIN to XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 0.2, 1, 0.8)',          'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 0, 6, 5)',              'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge(x, y, e, 1, -9, 5)',             'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
+};
+for k = 1:rows(problems)
+  expect_printed(problems{k, 1}, {buffer(problems{k, 2})}, status);
+end
+
+% A successful call prints nothing.
+expect_printed('[a, b, c] = binmerge(x, y, e, 0, 2, 5)', {}, '');
+
+% The status ends the call with its own identifier, and the next call works.
+try
+  evalc('[a, b, c] = binmerge(x, y, e, 5, 2, 0);');
+  tally(false, 'a status failure returned');
+catch err
+  tally(strcmp(err.identifier, 'tofspec:binmerge:status'), 'identifier of a status failure');
+end
+[xout, yout, eout] = checked_call('binmerge', x, y, e, 0, 2, 5);
+expect_near('works after a failed call', xout, [0; 2; 4]);
+finish_tests();
