@@ -46,7 +46,7 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   double xa = x.front(), xb = x.back();
   if (xlo) {
     ml = LOWER_INDEX_DP(x, *xlo);
-    // One past 2147483647 boundaries comes back wrapped below 1.
+    // Past the last of 2147483647 boundaries the 32-bit position wraps below 1.
     if (ml > last || ml < 1)
       return fail("Lower integration limit greater than maximum abscissa "
                   "(integrate_1d_hist)");

@@ -51,7 +51,7 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
   double xa = x.front(), xb = x.back();
   if (xlo) {
     ml = LOWER_INDEX_DP(x, *xlo);
-    // One past 2147483647 points comes back wrapped below 1.
+    // Past the last of 2147483647 points the 32-bit position wraps below 1.
     if (ml > last || ml < 1)
       return fail("Lower integration limit greater than maximum abscissa "
                   "(integrate_1d_points)");
