@@ -125,6 +125,12 @@ std::int32_t Frame::rows(int k) const {
   return static_cast<std::int32_t>(mxGetM(input(k)));
 }
 
+std::size_t Frame::elements(int k) const {
+  if (failed_)
+    return 0;
+  return mxGetNumberOfElements(input(k));
+}
+
 const double* Frame::data(int k) const {
   if (failed_)
     return nullptr;

@@ -49,6 +49,8 @@ public:
 
   // Row count of input k; 0 after a failure.
   std::int32_t rows(int k) const;
+  // Element count of input k (rows times columns); 0 after a failure.
+  std::size_t elements(int k) const;
   // First real element of input k (may be null for an empty array).
   const double* data(int k) const;
   // Writes the first characters of character input k that fit in buffer, leaving

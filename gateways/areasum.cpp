@@ -1,0 +1,37 @@
+#include "../sources/areasum.h"
+#include "../host/gateway.h"
+#include "../sources/kernel_status.h"
+
+#include <optional>
+
+namespace tofspec::gateway {
+
+const char* const module_name = "areasum";
+
+void steps(host::Frame& f) {
+  f.counts(5, "Five inputs (x, y, e, xlo, xhi) required.", 2,
+           "Two outputs (ans, err) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  f.at_least(1, nx);
+  f.at_least(2, ny);
+  f.at_least(3, ny);
+  if (f.failed())
+    return;
+  // Only the first element of a limit counts; an empty one leaves the integral
+  // open to that end of the data.
+  const auto limit = [&f](int k) -> std::optional<double> {
+    if (f.elements(k) == 0)
+      return std::nullopt;
+    return f.data(k)[0];
+  };
+  const auto ans = f.output(0, 1), err = f.output(1, 1);
+  std::int32_t IERR = 0;
+  areasum(IERR, nx, ny, f.data(1), f.data(2), f.data(3), limit(4), limit(5), ans[0],
+          err[0]);
+  // A warning leaves its result standing; a failure must not pass as a zero integral.
+  f.stop_if(IERR != 0 && IERR != integration_warning,
+            "Problems integrating (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

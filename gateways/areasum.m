@@ -1,0 +1,31 @@
+% AREASUM  Integral of a spectrum between two limits, with its error.
+%
+%   [ans, err] = areasum(x, y, e, xlo, xhi)
+%
+%   x    abscissae: one per signal value for point data, or the bin boundaries,
+%        one more than the signal values, for histogram data
+%   y    signal (a density, per unit of x, for histogram data); e its standard
+%        errors (as many as y)
+%   xlo, xhi  the limits (only the first element of each counts); an empty one,
+%        [], leaves the integral open to that end of the data
+%   ans  the integral; err its standard error
+%
+%   Histogram bins count by the part of their width inside the limits. Point data
+%   are joined by straight lines (trapezoids, closed at each limit by the value
+%   interpolated there), and each point's error enters with its whole weight.
+%   A limit beyond its own end of the data is pulled in to that end, with a
+%   printed warning, and the result is returned. Inputs are read by their row
+%   count: pass column vectors.
+%
+%   Errors (identifier tofspec:areasum:<what>): wrong input or output count
+%   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
+%   full real double array (notDouble), or e shorter than y (tooShort; also an
+%   r-by-0 x or y). Data or limits that cannot be integrated (x neither as long
+%   as y nor one longer, too few points or bins, xlo > xhi, a limit beyond the
+%   far end of the data) print their line and end with
+%   "Problems integrating (IERR =   -100    )" (status).
+%
+%   Example:
+%     [s, ds] = areasum((0:4)', (1:4)', ones(4, 1), 0.5, 3.5)
+%
+%   See also GRADONE, GRADTWO.

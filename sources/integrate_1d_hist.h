@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace tofspec {
+
+// Integral of histogram data between xlo and xhi, with its standard error, as the
+// pair (integral, error). x holds the n + 1 bin boundaries (ascending, not
+// checked) of the n bins of y and e. With distribution y is a density (a stretch
+// of length w in bin k adds w * y(k)), else the content of each bin (it adds its
+// share w / (x(k+1) - x(k)) of y(k)). An omitted limit is that end of the data.
+// IERR is set to 0 on entry; a size or limit failure prints one remark line, sets
+// IERR = kernel_failure and gives (0, 0); a limit beyond its own end of the data
+// prints a warning line, sets IERR = integration_warning and is pulled in to x(1)
+// or x(n + 1).
+std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const double> x,
+                                            std::span<const double> y,
+                                            std::span<const double> e, bool distribution,
+                                            std::optional<double> xlo,
+                                            std::optional<double> xhi);
+
+} // namespace tofspec

@@ -1,0 +1,121 @@
+#include "integrate_1d_points.h"
+
+#include "kernel_status.h"
+#include "lower_index.h"
+#include "remark.h"
+#include "upper_index.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace tofspec {
+
+namespace {
+
+// Positions from 1, as the index search gives them.
+inline double at(std::span<const double> a, std::int64_t position) {
+  return a[static_cast<std::size_t>(position - 1)];
+}
+
+inline double squared(double v) {
+  return v * v;
+}
+
+} // namespace
+
+std::pair<double, double>
+integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
+                    std::span<const double> y, std::span<const double> e,
+                    std::optional<double> xlo, std::optional<double> xhi) {
+  IERR = 0;
+  const auto fail = [&IERR](std::string_view line) {
+    remark(line);
+    IERR = kernel_failure;
+    return std::pair<double, double>{0.0, 0.0};
+  };
+  const std::size_t n = y.size();
+  if (x.size() != n)
+    return fail("Sizes of x and signal arrays do not correspond (integrate_1d_points)");
+  if (e.size() != n)
+    return fail(
+        "Sizes of signal and error arrays do not correspond (integrate_1d_points)");
+  if (n < 2)
+    return fail("Must have at least two data points to perform integration "
+                "(integrate_1d_points)");
+  if (xlo && xhi && *xlo > *xhi)
+    return fail("Lower integration limit greater than upper integration limit "
+                "(integrate_1d_points)");
+
+  const auto last = static_cast<std::int64_t>(n);
+  std::int64_t ml = 1, mu = last;
+  double xa = x.front(), xb = x.back();
+  if (xlo) {
+    ml = LOWER_INDEX_DP(x, *xlo);
+    // Past the last of 2147483647 points the 32-bit position wraps below 1.
+    if (ml > last || ml < 1)
+      return fail("Lower integration limit greater than maximum abscissa "
+                  "(integrate_1d_points)");
+    if (x.front() > *xlo) {
+      remark("Lower integration limit less than minimum abscissa (integrate_1d_points)");
+      IERR = integration_warning;
+    } else {
+      xa = *xlo;
+    }
+  }
+  if (xhi) {
+    mu = UPPER_INDEX_DP(x, *xhi);
+    if (mu == 0)
+      return fail("Upper integration limit less than minimum abscissa "
+                  "(integrate_1d_points)");
+    if (x.back() < *xhi) {
+      remark(
+          "Upper integration limit greater than maximum abscissa (integrate_1d_points)");
+      IERR = integration_warning;
+    } else {
+      xb = *xhi;
+    }
+  }
+
+  // No point at or between the limits: the trapezoid between the straight-line
+  // values at xa and xb.
+  if (mu < ml) {
+    const double p = (xb - xa) / (at(x, ml) - at(x, mu)) * 0.5;
+    const double a = (at(x, ml) - xa) + (at(x, ml) - xb);
+    const double b = (xa - at(x, mu)) + (xb - at(x, mu));
+    const double integral = (at(y, mu) * a + at(y, ml) * b) * p;
+    return {integral, std::sqrt(squared(at(e, ml) * b) + squared(at(e, mu) * a)) * p};
+  }
+
+  // Sums of twice the weights: a point inside the range takes a share from the
+  // stretch on each side, added before squaring, since its error enters once.
+  double sum = 0.0, variance = 0.0;
+  double left_share = 0.0;
+  if (ml >= 2) {
+    const double d = at(x, ml) - at(x, ml - 1), t = at(x, ml) - xa;
+    const double outer = t * t / d;
+    left_share = t * (at(x, ml) + xa - 2.0 * at(x, ml - 1)) / d;
+    sum += outer * at(y, ml - 1) + left_share * at(y, ml);
+    variance += squared(outer * at(e, ml - 1));
+  }
+  double right_share = 0.0, right_outer = 0.0;
+  if (mu <= last - 1) {
+    const double d = at(x, mu + 1) - at(x, mu), t = xb - at(x, mu);
+    right_outer = t * t / d;
+    right_share = t * (2.0 * at(x, mu + 1) - at(x, mu) - xb) / d;
+  }
+  double share_from_left = left_share;
+  for (std::int64_t k = ml; k < mu; ++k) {
+    const double dx = at(x, k + 1) - at(x, k);
+    sum += dx * (at(y, k + 1) + at(y, k));
+    variance += squared((share_from_left + dx) * at(e, k));
+    share_from_left = dx;
+  }
+  variance += squared((share_from_left + right_share) * at(e, mu));
+  if (mu <= last - 1) {
+    sum += right_share * at(y, mu) + right_outer * at(y, mu + 1);
+    variance += squared(right_outer * at(e, mu + 1));
+  }
+  return {0.5 * sum, 0.5 * std::sqrt(variance)};
+}
+
+} // namespace tofspec

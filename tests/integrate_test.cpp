@@ -1,0 +1,301 @@
+#include "integrate_1d_hist.h"
+#include "integrate_1d_points.h"
+#include "kernel_status.h"
+#include "remark_capture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using tofspec::integration_warning;
+using tofspec::kernel_failure;
+
+enum class Data { density, contents, points };
+
+struct IntegrateCase {
+  const char* name;
+  Data data;
+  std::vector<double> x, y, e;
+  std::optional<double> xlo, xhi;
+  double integral, error;
+  std::int32_t IERR;
+  std::vector<std::string> lines;
+};
+
+// Table cells: values and printed lines.
+template <class... T> std::vector<double> v(T... values) {
+  return {static_cast<double>(values)...};
+}
+template <class... T> std::vector<std::string> printed(T... lines) {
+  return {std::string(lines)...};
+}
+
+std::pair<double, double> integrate(std::int32_t& IERR, const IntegrateCase& c) {
+  if (c.data == Data::points)
+    return tofspec::integrate_1d_points(IERR, c.x, c.y, c.e, c.xlo, c.xhi);
+  return tofspec::integrate_1d_hist(IERR, c.x, c.y, c.e, c.data == Data::density, c.xlo,
+                                    c.xhi);
+}
+
+const std::vector<double> x5 = {0, 1, 2, 3, 4}, y4 = {1, 2, 3, 4}, e4 = {1, 1, 1, 1},
+                          y5 = {1, 2, 3, 4, 5}, e5 = {1, 1, 1, 1, 1};
+const auto none = std::nullopt;
+
+const std::string hist_lo_below =
+    "Lower integration limit less than minimum abscissa (integrate_1d_hist)";
+const std::string hist_hi_above =
+    "Upper integration limit greater than maximum abscissa (integrate_1d_hist)";
+const std::string points_lo_below =
+    "Lower integration limit less than minimum abscissa (integrate_1d_points)";
+const std::string points_hi_above =
+    "Upper integration limit greater than maximum abscissa (integrate_1d_points)";
+
+const IntegrateCase results[] = {
+    {"histogram_without_limits_is_the_whole_data", Data::density, x5, y4, e4, none, none,
+     10, 2, 0, printed()},
+    {"histogram_counts_partial_bins_by_their_share", Data::density, x5, y4, e4, 0.5, 3.5,
+     7.5, std::sqrt(2.5), 0, printed()},
+    {"histogram_limits_in_one_bin_take_its_part_unsquared", Data::density, x5, y4, e4,
+     0.25, 0.75, 0.5, 0.5, 0, printed()},
+    {"histogram_equal_limits_inside_a_bin_give_zero", Data::density, x5, y4, e4, 1.5, 1.5,
+     0, 0, 0, printed()},
+    {"histogram_equal_limits_on_a_boundary_give_zero", Data::density, x5, y4, e4, 2, 2, 0,
+     0, 0, printed()},
+    {"histogram_limits_outside_are_pulled_in_with_warnings", Data::density, x5, y4, e4,
+     -1, 5, 10, 2, integration_warning, printed(hist_lo_below, hist_hi_above)},
+    {"histogram_limits_on_the_ends_raise_no_warning", Data::density, x5, y4, e4, 0, 4, 10,
+     2, 0, printed()},
+    {"histogram_upper_limit_alone", Data::density, x5, y4, e4, none, 2.5, 4.5, 1.5, 0,
+     printed()},
+    {"histogram_lower_limit_alone", Data::density, x5, y4, e4, 3.5, none, 2, 0.5, 0,
+     printed()},
+    {"unequal_bins_as_density_weigh_by_length", Data::density, v(0, 1, 3, 6), v(1, 2, 3),
+     v(1, 2, 3), 0.5, 4, 7.5, std::sqrt(101.0) / 2, 0, printed()},
+    {"unequal_bins_as_contents_weigh_by_share_of_bin", Data::contents, v(0, 1, 3, 6),
+     v(1, 2, 3), v(1, 2, 3), 0.5, 4, 3.5, std::sqrt(21.0) / 2, 0, printed()},
+    {"contents_in_one_bin_take_the_share_unsquared", Data::contents, v(0, 4), v(8), v(2),
+     1, 2, 2, 0.5, 0, printed()},
+    {"one_bin_without_limits_is_width_times_signal", Data::density, v(1, 3.5), v(2), v(1),
+     none, none, 5, 2.5, 0, printed()},
+    {"histogram_error_keeps_its_sign_in_one_bin", Data::density, x5, y4, v(-1, 1, 1, 1),
+     0.25, 0.75, 0.5, -0.5, 0, printed()},
+    {"wide_bins_weigh_density_by_width", Data::density, v(0, 2, 4), v(1, 1), v(1, 1), 0,
+     4, 4, std::sqrt(8.0), 0, printed()},
+
+    {"points_without_limits_are_trapezoids", Data::points, x5, y5, e5, none, none, 12,
+     std::sqrt(14.0) / 2, 0, printed()},
+    {"points_are_closed_by_interpolated_trapezoids", Data::points, x5, y5, e5, 0.5, 3.5,
+     9, std::sqrt(41.0) / 4, 0, printed()},
+    {"points_limits_between_two_points", Data::points, x5, y5, e5, 0.25, 0.75, 0.75,
+     std::sqrt(2.0) / 4, 0, printed()},
+    {"points_one_point_inside", Data::points, x5, y5, e5, 0.5, 1.5, 2,
+     std::sqrt(38.0) / 8, 0, printed()},
+    {"points_equal_limits_on_a_point_give_zero", Data::points, x5, y5, e5, 4, 4, 0, 0, 0,
+     printed()},
+    {"points_equal_limits_between_points_give_zero", Data::points, x5, y5, e5, 1.5, 1.5,
+     0, 0, 0, printed()},
+    {"points_lower_limit_below_warns_once", Data::points, x5, y5, e5, -1, none, 12,
+     std::sqrt(14.0) / 2, integration_warning, printed(points_lo_below)},
+    {"points_limits_outside_are_pulled_in_with_warnings", Data::points, x5, y5, e5, -1, 5,
+     12, std::sqrt(14.0) / 2, integration_warning,
+     printed(points_lo_below, points_hi_above)},
+    {"shared_point_enters_error_with_its_whole_weight", Data::points, v(0, 1, 2),
+     v(0, 0, 0), v(3, 4, 5), 0, 2, 0, std::sqrt(98.0) / 2, 0, printed()},
+    {"two_points_without_limits", Data::points, v(1, 2), v(1, 1), v(1, 1), none, none, 1,
+     std::sqrt(2.0) / 2, 0, printed()},
+    // The line is 3 at x = 0.5 and at x = 4.5: 0.5 * (3 + 4) / 2 + 2 * (4 + 0) / 2 +
+    // 1.5 * (0 + 3) / 2; twice the weights are 0.25, 0.75 + 2, 2 + 2.25 and 0.75.
+    {"unequal_spacing_closing_stretches", Data::points, v(0, 1, 3, 6), v(2, 4, 0, 6),
+     v(1, 1, 1, 1), 0.5, 4.5, 8,
+     0.5 * std::sqrt(0.25 * 0.25 + 2.75 * 2.75 + 4.25 * 4.25 + 0.75 * 0.75), 0,
+     printed()},
+};
+
+TEST(Integrate, matches_table) {
+  for (const auto& c : results) {
+    SCOPED_TRACE(c.name);
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR = 17;
+    const auto [integral, error] = integrate(IERR, c);
+    EXPECT_EQ(IERR, c.IERR);
+    EXPECT_NEAR(integral, c.integral, 1e-12);
+    EXPECT_NEAR(error, c.error, 1e-12);
+    EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+  }
+}
+
+const std::string hist_hi_below =
+    "Upper integration limit less than minimum abscissa (integrate_1d_hist)";
+const std::string points_hi_below =
+    "Upper integration limit less than minimum abscissa (integrate_1d_points)";
+
+const IntegrateCase failures[] = {
+    {"histogram_x_not_one_longer_than_y", Data::density, v(0, 1, 2, 3), y4, e4, none,
+     none, 0, 0, kernel_failure,
+     printed("Sizes of x and signal arrays do not correspond (integrate_1d_hist)")},
+    {"histogram_e_not_as_long_as_y", Data::density, x5, y4, v(1, 1, 1), none, none, 0, 0,
+     kernel_failure,
+     printed("Sizes of signal and error arrays do not correspond (integrate_1d_hist)")},
+    {"histogram_without_bins", Data::density, v(1), v(), v(), none, none, 0, 0,
+     kernel_failure,
+     printed("Must have at least one bin to perform integration (integrate_1d_hist)")},
+    {"histogram_limits_in_wrong_order", Data::density, x5, y4, e4, 3, 2, 0, 0,
+     kernel_failure,
+     printed("Lower integration limit greater than upper integration limit "
+             "(integrate_1d_hist)")},
+    {"histogram_lower_limit_above_data", Data::density, x5, y4, e4, 5, 6, 0, 0,
+     kernel_failure,
+     printed(
+         "Lower integration limit greater than maximum abscissa (integrate_1d_hist)")},
+    {"histogram_upper_limit_below_data", Data::density, x5, y4, e4, none, -2, 0, 0,
+     kernel_failure, printed(hist_hi_below)},
+    {"histogram_lower_warning_then_upper_failure", Data::density, x5, y4, e4, -3, -2, 0,
+     0, kernel_failure, printed(hist_lo_below, hist_hi_below)},
+    {"histogram_sizes_are_checked_before_limits", Data::contents, x5, y5, e5, 3, 2, 0, 0,
+     kernel_failure,
+     printed("Sizes of x and signal arrays do not correspond (integrate_1d_hist)")},
+
+    {"points_x_not_as_long_as_y", Data::points, x5, y4, e4, none, none, 0, 0,
+     kernel_failure,
+     printed("Sizes of x and signal arrays do not correspond (integrate_1d_points)")},
+    {"points_e_not_as_long_as_y", Data::points, x5, y5, e4, none, none, 0, 0,
+     kernel_failure,
+     printed("Sizes of signal and error arrays do not correspond (integrate_1d_points)")},
+    {"points_one_point_is_too_few", Data::points, v(1), v(1), v(1), none, none, 0, 0,
+     kernel_failure,
+     printed("Must have at least two data points to perform integration "
+             "(integrate_1d_points)")},
+    {"points_limits_in_wrong_order", Data::points, x5, y5, e5, 2, 1, 0, 0, kernel_failure,
+     printed("Lower integration limit greater than upper integration limit "
+             "(integrate_1d_points)")},
+    {"points_lower_limit_above_data", Data::points, x5, y5, e5, 4.5, none, 0, 0,
+     kernel_failure,
+     printed("Lower integration limit greater than maximum abscissa "
+             "(integrate_1d_points)")},
+    {"points_upper_limit_below_data", Data::points, x5, y5, e5, none, -0.5, 0, 0,
+     kernel_failure, printed(points_hi_below)},
+    {"points_lower_warning_then_upper_failure", Data::points, x5, y5, e5, -3, -2, 0, 0,
+     kernel_failure, printed(points_lo_below, points_hi_below)},
+};
+
+TEST(Integrate, failures_print_their_lines_and_give_zero) {
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.name);
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR = 0;
+    const auto [integral, error] = integrate(IERR, c);
+    EXPECT_EQ(IERR, c.IERR);
+    EXPECT_EQ(integral, 0.0);
+    EXPECT_EQ(error, 0.0);
+    EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+  }
+}
+
+// Strictly ascending abscissae with random spacings.
+std::vector<double> ascending(std::mt19937& rng, std::size_t n) {
+  std::uniform_real_distribution<double> step(0.01, 2.0);
+  std::vector<double> x(n);
+  x[0] = std::uniform_real_distribution<double>(-5.0, 5.0)(rng);
+  for (std::size_t i = 1; i < n; ++i)
+    x[i] = x[i - 1] + step(rng);
+  return x;
+}
+
+TEST(IntegrateProperty, histogram_limits_on_boundaries_sum_whole_bins) {
+  std::mt19937 rng(20240501);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = 1 + rng() % 40;
+    const std::vector<double> x = ascending(rng, n + 1);
+    std::vector<double> y(n), e(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      y[k] = value(rng);
+      e[k] = value(rng);
+    }
+    std::size_t i = rng() % (n + 1), j = rng() % (n + 1);
+    if (i > j)
+      std::swap(i, j);
+    double sum = 0, variance = 0;
+    for (std::size_t k = i; k < j; ++k) {
+      sum += y[k] * (x[k + 1] - x[k]);
+      variance += std::pow(e[k] * (x[k + 1] - x[k]), 2);
+    }
+    std::int32_t IERR = 0;
+    const auto [integral, error] =
+        tofspec::integrate_1d_hist(IERR, x, y, e, true, x[i], x[j]);
+    ASSERT_EQ(IERR, 0);
+    EXPECT_NEAR(integral, sum, 1e-12 * (1 + std::abs(sum)));
+    EXPECT_NEAR(error, std::sqrt(variance), 1e-12 * (1 + std::sqrt(variance)));
+  }
+}
+
+TEST(IntegrateProperty, points_integrate_a_straight_line_exactly) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coefficient(-2.0, 2.0), unit(0.0, 1.0);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = 2 + rng() % 30;
+    const std::vector<double> x = ascending(rng, n);
+    const double a = coefficient(rng), b = coefficient(rng);
+    std::vector<double> y(n), e(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i)
+      y[i] = a + b * x[i];
+    // Limits anywhere in the data, often between the same two points.
+    const double span = x.back() - x.front();
+    double lo = x.front() + span * unit(rng);
+    double hi =
+        trial % 3 == 0 ? lo + (span * 0.05) * unit(rng) : x.front() + span * unit(rng);
+    hi = std::min(hi, x.back());
+    if (lo > hi)
+      std::swap(lo, hi);
+    const double exact = a * (hi - lo) + b * 0.5 * (hi * hi - lo * lo);
+    std::int32_t IERR = 0;
+    const auto [integral, error] = tofspec::integrate_1d_points(IERR, x, y, e, lo, hi);
+    ASSERT_EQ(IERR, 0);
+    EXPECT_NEAR(integral, exact, 1e-10 * (1 + std::abs(exact)));
+    EXPECT_GE(error, 0.0);
+  }
+}
+
+// Unsorted abscissae and NaN limits are not refused; whatever positions the search
+// gives must stay inside the arrays (the sanitizer build watches the reads).
+TEST(IntegrateProperty, unsorted_data_and_nan_limits_stay_inside_the_arrays) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> value(-10.0, 10.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int trial = 0; trial < 2000; ++trial) {
+    const std::size_t n = 1 + rng() % 8;
+    std::vector<double> x(n + 1), y(n), e(n);
+    for (auto& v : x)
+      v = value(rng);
+    for (std::size_t k = 0; k < n; ++k)
+      y[k] = e[k] = value(rng);
+    const auto pick = [&]() -> std::optional<double> {
+      switch (rng() % 4) {
+      case 0:
+        return std::nullopt;
+      case 1:
+        return nan;
+      default:
+        return value(rng);
+      }
+    };
+    const auto xlo = pick(), xhi = pick();
+    std::int32_t IERR = 0;
+    tofspec::integrate_1d_hist(IERR, x, y, e, trial % 2 == 0, xlo, xhi);
+    const std::vector<double> xp(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n >= 2)
+      tofspec::integrate_1d_points(IERR, xp, y, e, xlo, xhi);
+  }
+  tofspec::testing::clear_remarks();
+}
+
+} // namespace

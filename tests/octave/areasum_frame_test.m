@@ -1,0 +1,70 @@
+% The argument checks of areasum as users meet them.
+x = (0:4)';
+y = (1:5)';
+e = ones(5, 1);
+cases = {
+  % call as typed                                  expected text
+  '[a, b] = areasum(x, y, e, 0)',                    'Five inputs (x, y, e, xlo, xhi) required.'
+  '[a, b] = areasum(x, y, e, 0, 1, 2)',              'Five inputs (x, y, e, xlo, xhi) required.'
+  'areasum(x, y, e, 0, 1)',                          'Two outputs (ans, err) required.'
+  'a = areasum(x, y, e, 0, 1)',                      'Two outputs (ans, err) required.'
+  '[a, b, c] = areasum(x, y, e, 0, 1)',              'Two outputs (ans, err) required.'
+  '[a, b] = areasum(''x'', y, e, 0, {1})',           'Input #1 is not a numeric array.'
+  '[a, b] = areasum(x, y, e, ''0'', 1)',             'Input #4 is not a numeric array.'
+  '[a, b] = areasum(x, y, e, 0, true)',              'Input #5 is not a numeric array.'
+  '[a, b] = areasum(x, y, e, single(0), 1)',         'Input #4 must be a real double array.'
+  '[a, b] = areasum(x, y, e, 0, 1 + 1i)',            'Input #5 must be a real double array.'
+  '[a, b] = areasum(x, int32(y), e, 0, 1)',          'Input #2 must be a real double array.'
+  '[a, b] = areasum(x, y, sparse(e), 0, 1)',         'Input #3 must be a real double array.'
+  '[a, b] = areasum(x, y, e(1:4), 0, 1)',            'Input #3 must have at least 5 elements.'
+  '[a, b] = areasum(x, y(1:4), e(1:3), 0, 1)',       'Input #3 must have at least 4 elements.'
+  '[a, b] = areasum(zeros(5, 0), y, e, 0, 1)',       'Input #1 must have at least 5 elements.'
+  '[a, b] = areasum(x, zeros(4, 0), e, 0, 1)',       'Input #2 must have at least 4 elements.'
+};
+for k = 1:rows(cases)
+  expect_error(cases{k, 1}, cases{k, 2});
+end
+
+% An empty limit leaves the integral open to that end of the data.
+hx = (0:4)';
+hy = (1:4)';
+he = ones(4, 1);
+[a, b] = checked_call('areasum', hx, hy, he, [], 2.5);
+expect_near('empty xlo runs from the first boundary', [a, b], [4.5, 1.5]);
+[a, b] = checked_call('areasum', hx, hy, he, 3.5, zeros(1, 0));
+expect_near('empty xhi runs to the last boundary', [a, b], [2, 0.5]);
+[a, b] = checked_call('areasum', x, y, e, zeros(0, 3), []);
+expect_near('both empty integrate the whole data', [a, b], [12, sqrt(14) / 2]);
+
+% Only the first element of a limit counts.
+[a, b] = checked_call('areasum', x, y, e, [0.5 9 9], [3.5; -9]);
+expect_near('longer limits use their first element', [a, b], [9, sqrt(41) / 4]);
+
+% A 2-by-2 x gives 2 boundaries, read in column order: 0 and 1, not 0 and 5.
+[a, b] = checked_call('areasum', [0 5; 1 6], 2, 1, [], []);
+expect_near('matrix x read in column order', [a, b], [2, 1]);
+
+% A row vector counts as one element: one point is too few.
+status = sprintf('%-80s', 'Problems integrating (IERR =   -100    )');
+expect_printed('[a, b] = areasum(x'', y'', e'', 0, 1)', ...
+  {'Must have at least two data points to perform integration (integrate_1d_points)'}, ...
+  status);
+
+% After a call that ended with the status message the next good one works.
+[a, b] = checked_call('areasum', x, y, e, 0.5, 3.5);
+expect_near('works after a failed call', [a, b], [9, sqrt(41) / 4]);
+
+ids = {'', ''};
+try
+  evalc('[a, b] = areasum(x, y, e, 2, 1);');
+catch err
+  ids{1} = err.identifier;
+end
+try
+  [a, b] = areasum(x, y, e(1:2), 2, 1);
+catch err
+  ids{2} = err.identifier;
+end
+tally(strcmp(ids{1}, 'tofspec:areasum:status'), 'identifier of a kernel failure');
+tally(strcmp(ids{2}, 'tofspec:areasum:tooShort'), 'identifier of a short e');
+finish_tests();
