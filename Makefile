@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 OCTAVE = octave-cli --no-history --quiet --norc
 
-.PHONY: all test demo bench deps configure clean
+.PHONY: all test demo bench package deps configure clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +27,10 @@ bench:
 	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target tofspec_bench
 	$(BUILD)/bench/tofspec_bench --benchmark_counters_tabular=true
+
+# The Octave package, $(BUILD)/tofspec-<version>.tar.gz: pkg install <file>.
+package:
+	tools/make_package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,26 @@
+% Callers can catch module errors by identifier, tofspec:<module>:<what>.
+x = (1:4)';
+y = [1; 4; 9; 16];
+e = ones(4, 1);
+cases = {
+  % call as typed                              identifier
+  '[a, b] = gradone(x, y)'                     'tofspec:gradone:nargin'
+  'a = gradone(x, y, e)'                       'tofspec:gradone:nargout'
+  '[a, b] = gradone(x, ''y'', e)'              'tofspec:gradone:notNumeric'
+  '[a, b] = gradone(x, y, single(e))'          'tofspec:gradone:notDouble'
+  '[a, b] = gradone(zeros(2^31, 0), y, e)'     'tofspec:gradone:tooManyRows'
+  '[a, b] = gradone(x, y, e(1:3))'             'tofspec:gradone:tooShort'
+  '[a, b, c] = gradtwo(x, y, e)'               'tofspec:gradtwo:nargout'
+  '[a, b] = gradtwo(x, y, e + 1i)'             'tofspec:gradtwo:notDouble'
+  '[a, b] = gradtwo(x(1:2), y, e)'             'tofspec:gradtwo:tooShort'
+};
+for k = 1:rows(cases)
+  expect_identifier(cases{k, 1}, cases{k, 2});
+end
+
+% Every module names itself in its identifiers.
+modules = module_names();
+for k = 1:numel(modules)
+  expect_identifier([modules{k} '()'], sprintf('tofspec:%s:nargin', modules{k}));
+end
+finish_tests();

@@ -1,0 +1,110 @@
+function modules = build_mex(outdir)
+  % BUILD_MEX  Compiles every tofspec module with this host's mex command.
+  %
+  %   build_mex(outdir)
+  %   modules = build_mex(outdir)
+  %
+  %   Builds one MEX file per gateways/<module>.cpp of this repository into outdir
+  %   (created when missing; by default build/matlab-mex or build/octave-mex in the
+  %   repository), puts the help text gateways/<module>.m beside each, and gives the
+  %   module names. Runs in MATLAB on Linux or macOS, whose mex must be set up
+  %   with a C++20 compiler (g++ 10 or clang 10 and newer: mex -setup C++), and in
+  %   GNU Octave, where mex is mkoctfile --mex. Then addpath(outdir) to use the
+  %   modules.
+  %
+  %   Example (from the top of the repository):
+  %     addpath('tools'); build_mex('build/toolbox'); addpath('build/toolbox');
+  %     help gradone
+  in_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+  root = fileparts(fileparts(mfilename('fullpath')));
+  if nargin < 1
+    if in_octave
+      outdir = fullfile(root, 'build', 'octave-mex');
+    else
+      outdir = fullfile(root, 'build', 'matlab-mex');
+    end
+  end
+  if ~exist(outdir, 'dir')
+    mkdir(outdir);
+  end
+
+  % Objects go to one folder per source folder: gateways/gradone.cpp and
+  % sources/gradone.cpp must not both become gradone.o.
+  work = tempname();
+  mkdir(work);
+  remove_work = onCleanup(@() remove_folder(work, in_octave));
+  if in_octave
+    % mkoctfile takes its compiler flags from CXXFLAGS in the environment: keep
+    % Octave's own (the distribution's hardening among them) and ask for C++20.
+    saved = getenv('CXXFLAGS');
+    restore_flags = onCleanup(@() setenv('CXXFLAGS', saved));
+    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' -std=c++20']);
+  end
+
+  shared = {};
+  for folder = {'host', 'sources'}
+    for source = sources_in(root, folder{1})
+      shared{end + 1} = compile(source{1}, root, folder{1}, work, in_octave);
+    end
+  end
+  modules = {};
+  for source = sources_in(root, 'gateways')
+    [~, name] = fileparts(source{1});
+    % A module loaded from outdir keeps its old code until it is cleared.
+    clear(name);
+    if in_octave
+      gateway = compile(source{1}, root, 'gateways', work, in_octave);
+      mex(gateway, shared{:}, '-o', fullfile(outdir, [name '.mex']));
+    else
+      % MATLAB's mex links with the C++ compiler when a C++ source comes first.
+      mex(matlab_cxx20, fullfile(root, 'gateways', source{1}), shared{:}, ...
+          '-output', name, '-outdir', outdir);
+    end
+    help_file = fullfile(root, 'gateways', [name '.m']);
+    if exist(help_file, 'file')
+      copyfile(help_file, fullfile(outdir, [name '.m']));
+    end
+    modules{end + 1} = name;
+  end
+  fprintf('build_mex: %d modules in %s\n', numel(modules), outdir);
+end
+
+function remove_folder(folder, in_octave)
+  % Removes the object folder; Octave would ask first in an interactive session.
+  if in_octave
+    confirm_recursive_rmdir(false, 'local');
+  end
+  rmdir(folder, 's');
+end
+
+function names = sources_in(root, folder)
+  % The .cpp files of one folder of the repository, in name order.
+  found = dir(fullfile(root, folder, '*.cpp'));
+  names = sort({found.name});
+end
+
+function object = compile(source, root, folder, work, in_octave)
+  % Compiles root/folder/source into work/folder and gives the object's path.
+  objdir = fullfile(work, folder);
+  if ~exist(objdir, 'dir')
+    mkdir(objdir);
+  end
+  [~, base] = fileparts(source);
+  path_in = fullfile(root, folder, source);
+  if in_octave
+    object = fullfile(objdir, [base '.o']);
+    mex('-c', path_in, '-o', object);
+  else
+    if ispc()
+      object = fullfile(objdir, [base '.obj']);
+    else
+      object = fullfile(objdir, [base '.o']);
+    end
+    mex('-c', matlab_cxx20, path_in, '-outdir', objdir);
+  end
+end
+
+function flags = matlab_cxx20()
+  % MATLAB's mex takes compiler flags as a NAME=value argument.
+  flags = 'CXXFLAGS=$CXXFLAGS -std=c++20';
+end
