@@ -1,0 +1,63 @@
+#include "streaming.h"
+
+#include "rebin_1d_hist.h"
+
+#include <cmath>
+
+namespace {
+
+// n input bins of slowly varying width; the output grid has n * ratio bins over
+// the same range, shifted by a third of a bin so that boundaries rarely coincide.
+struct Rebin {
+  std::vector<double> x, y, e, xout, yout, eout;
+  Rebin(std::size_t n, double ratio) : x(n + 1), y(n), e(n) {
+    for (std::size_t i = 0; i <= n; ++i) {
+      const double t = static_cast<double>(i);
+      x[i] = t + 0.2 * std::sin(0.001 * t);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      y[i] = std::cos(0.01 * static_cast<double>(i));
+      e[i] = 0.1;
+    }
+    const auto m = static_cast<std::size_t>(static_cast<double>(n) * ratio);
+    xout.resize(m + 1);
+    yout.resize(m);
+    eout.resize(m);
+    const double width = (x[n] - x[0]) / static_cast<double>(m);
+    for (std::size_t j = 0; j <= m; ++j)
+      xout[j] = x[0] + width * (static_cast<double>(j) + 1.0 / 3);
+  }
+};
+
+template <int ratio_times_4> void BM_rebin_1d_hist(benchmark::State& state) {
+  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0);
+  for (auto _ : state) {
+    std::int32_t IERR = 0;
+    tofspec::rebin_1d_hist(IERR, r.x, r.y, r.e, r.xout, r.yout, r.eout);
+    benchmark::DoNotOptimize(r.yout.data());
+    benchmark::ClobberMemory();
+  }
+  tofspec::bench::per_element(state, state.range(0));
+}
+
+template <int ratio_times_4> void BM_rebin_floor(benchmark::State& state) {
+  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0);
+  for (auto _ : state)
+    tofspec::bench::stream({r.x, r.y, r.e, r.xout}, {r.yout, r.eout});
+  tofspec::bench::per_element(state, state.range(0));
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (auto n : tofspec::bench::sizes)
+    b->Arg(n);
+}
+
+// Output grids a quarter as fine, as fine, and four times as fine as the input.
+BENCHMARK(BM_rebin_floor<1>)->Name("BM_rebin_floor/coarser")->Apply(sizes);
+BENCHMARK(BM_rebin_1d_hist<1>)->Name("BM_rebin_1d_hist/coarser")->Apply(sizes);
+BENCHMARK(BM_rebin_floor<4>)->Name("BM_rebin_floor/equal")->Apply(sizes);
+BENCHMARK(BM_rebin_1d_hist<4>)->Name("BM_rebin_1d_hist/equal")->Apply(sizes);
+BENCHMARK(BM_rebin_floor<16>)->Name("BM_rebin_floor/finer")->Apply(sizes);
+BENCHMARK(BM_rebin_1d_hist<16>)->Name("BM_rebin_1d_hist/finer")->Apply(sizes);
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "../host/gateway.h"
+#include "../sources/spectrum_rebin.h"
+
+#include <cstdint>
+
+namespace tofspec::gateway {
+
+const char* const module_name = "gridcopy";
+
+void steps(host::Frame& f) {
+  f.counts(4, "Four inputs (x, y, e, xout) required.", 2,
+           "Two outputs (yout, eout) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), nxout = f.rows(4);
+  f.at_least(1, nx);
+  f.at_least(2, std::int64_t{nx} - 1);
+  f.at_least(3, std::int64_t{nx} - 1);
+  f.at_least(4, nxout);
+  if (f.failed())
+    return;
+  // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.
+  const auto yout = f.output(0, nxout - 1), eout = f.output(1, nxout - 1);
+  std::int32_t IERR = 0;
+  spectrum_rebin(IERR, nx, f.data(1), f.data(2), f.data(3), nxout, f.data(4), yout.data(),
+                 eout.data());
+  f.stop_if(IERR != 0, "Problems rebinning (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

@@ -1,0 +1,40 @@
+#include "../host/gateway.h"
+#include "../sources/spectrum_rebin.h"
+#include "../sources/spectrum_rebin_get_marr.h"
+#include "../sources/spectrum_rebin_get_xarr.h"
+
+#include <cstdint>
+
+namespace tofspec::gateway {
+
+const char* const module_name = "gridlay";
+
+void steps(host::Frame& f) {
+  f.counts(4, "Four inputs (x, y, e, xout) required.", 3,
+           "Three outputs (xout,yout,eout) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
+  f.at_least(1, nx);
+  f.at_least(2, std::int64_t{nx} - 1);
+  f.at_least(3, std::int64_t{nx} - 1);
+  f.at_least(4, ndesc);
+  if (f.failed())
+    return;
+  const double *x = f.data(1), *xbounds = f.data(4);
+  std::int32_t IERR = 0, m = 0;
+  spectrum_rebin_get_marr(IERR, ndesc, xbounds, nx, x, m);
+  f.stop_if(IERR != 0, "Problem creating bin bndries (IERR = ", IERR);
+  if (f.failed())
+    return;
+  const auto xout = f.output(0, m);
+  const auto yout = f.output(1, m - 1), eout = f.output(2, m - 1);
+  spectrum_rebin_get_xarr(IERR, ndesc, xbounds, nx, x, m, xout.data());
+  f.stop_if(IERR != 0, "Problem creating bin bndries (IERR = ", IERR);
+  if (f.failed())
+    return;
+  spectrum_rebin(IERR, nx, x, f.data(2), f.data(3), m, xout.data(), yout.data(),
+                 eout.data());
+  f.stop_if(IERR != 0, "Problems rebinning (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

@@ -1,0 +1,162 @@
+#include "rebin_1d_hist_get_xarr.h"
+
+#include "kernel_status.h"
+#include "lower_index.h"
+#include "remark.h"
+#include "upper_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace tofspec {
+
+namespace {
+
+// Subtracted from a bin count before truncation, so that a range a whole number of
+// bins long, up to rounding, gets no sliver bin at its end.
+constexpr double count_tolerance = 1.0e-10;
+
+constexpr std::string_view size_message =
+    "ERROR: Check size of xbounds array (rebin_1d_hist_get_xarr)";
+constexpr std::string_view order_message =
+    "ERROR: Check boundaries monotonically increasing (rebin_1d_hist_get_xarr)";
+constexpr std::string_view log_message =
+    "ERROR: Logarithmic bins starting with XLO <= 0 forbidden (rebin_1d_hist_get_xarr)";
+constexpr std::string_view no_x_message =
+    "ERROR: No input x array provided to supply bin "
+    "boundaries (rebin_1d_hist_get_xarr)";
+constexpr std::string_view x_order_message =
+    "ERROR: Input x array is not strictly monotonic increasing";
+constexpr std::string_view too_small_message =
+    "ERROR: Output bin boundary array too small (rebin_1d_hist_get_xarr)";
+
+bool strictly_increasing(std::span<const double> x) {
+  for (std::size_t i = 1; i < x.size(); ++i)
+    if (x[i] - x[i - 1] <= 0)
+      return false;
+  return true;
+}
+
+} // namespace
+
+void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
+                            std::optional<std::span<const double>> x, std::int32_t* nout,
+                            std::optional<std::span<double>> xout) {
+  const auto fail = [&](std::string_view message) {
+    remark_in_buffer(message);
+    if (nout != nullptr)
+      *nout = 0;
+    IERR = kernel_failure;
+  };
+  const std::size_t n = xbounds.size();
+  if (n < 2 || (n % 2 == 0 && n > 2)) {
+    fail(size_message);
+    return;
+  }
+  // Counts stay within a 32-bit length (what nout and the host's row counts hold),
+  // and within xout's capacity when it is given. Positions f are from 1.
+  constexpr std::size_t int32_limit = std::numeric_limits<std::int32_t>::max();
+  const auto capacity =
+      static_cast<std::int64_t>(xout ? std::min(xout->size(), int32_limit) : int32_limit);
+  std::int64_t f = 1;
+  bool x_checked = false;
+  double hi = 0;
+  for (std::size_t r = 1; r <= n / 2; ++r) {
+    double lo, d;
+    if (n == 2) {
+      lo = xbounds[0];
+      d = 0;
+      hi = xbounds[1];
+    } else {
+      lo = xbounds[2 * r - 2];
+      d = xbounds[2 * r - 1];
+      hi = xbounds[2 * r];
+    }
+    // A NaN boundary is in no order: refused here, it could not be counted below.
+    if (!(hi > lo)) {
+      fail(order_message);
+      return;
+    }
+    // A NaN width is no width: it keeps the boundaries of x, as 0 does.
+    const bool kept = !(d > 0 || d < 0);
+    std::int64_t k = 1;
+    double L = 0;
+    std::size_t first_kept = 0; // from 0
+    if (!kept) {
+      double quotient;
+      if (d > 0) {
+        quotient = (hi - lo) / d - count_tolerance;
+      } else {
+        if (lo <= 0) {
+          fail(log_message);
+          return;
+        }
+        L = std::log(1.0 - d);
+        quotient = std::log(hi / lo) / L - count_tolerance;
+      }
+      // An infinite or enormous count (an infinite range, a width that vanishes
+      // against its range) is more boundaries than the output can hold, and would
+      // not survive truncation to an integer. Smaller counts meet the capacity below.
+      if (!(quotient < static_cast<double>(capacity))) {
+        fail(too_small_message);
+        return;
+      }
+      const auto k0 = static_cast<std::int64_t>(quotient);
+      const double k0d = static_cast<double>(k0);
+      const double last = d > 0 ? lo + k0d * d : lo * std::exp(k0d * L);
+      k = last < hi ? k0 + 1 : k0;
+    } else {
+      if (!x) {
+        fail(no_x_message);
+        return;
+      }
+      if (!x_checked) {
+        x_checked = true;
+        if (x->size() >= 2 && !strictly_increasing(*x)) {
+          fail(x_order_message);
+          return;
+        }
+      }
+      const auto nx = static_cast<std::int64_t>(x->size());
+      std::int64_t i = LOWER_INDEX_DP(*x, lo), w = UPPER_INDEX_DP(*x, hi);
+      if (w >= 1 && i <= nx) {
+        if ((*x)[static_cast<std::size_t>(i - 1)] == lo)
+          ++i;
+        if ((*x)[static_cast<std::size_t>(w - 1)] == hi)
+          --w;
+        // With lo < hi the searches give w >= i - 1, so k >= 1; the bound keeps the
+        // positions below safe whatever the searches make of a NaN inside x.
+        k = std::max<std::int64_t>(w - i + 2, 1);
+        first_kept = static_cast<std::size_t>(i - 1);
+      }
+    }
+    // One position stays free for the upper boundary of the last range.
+    if (f + k > capacity) {
+      fail(too_small_message);
+      return;
+    }
+    if (xout) {
+      const auto at = static_cast<std::size_t>(f - 1);
+      for (std::int64_t q = 0; q < k; ++q) {
+        const double qd = static_cast<double>(q);
+        const auto uq = static_cast<std::size_t>(q);
+        if (kept)
+          (*xout)[at + uq] = q == 0 ? lo : (*x)[first_kept + uq - 1];
+        else
+          (*xout)[at + uq] = d > 0 ? d * qd + lo : lo * std::exp(qd * L);
+      }
+    }
+    f += k;
+  }
+  if (nout != nullptr)
+    *nout = static_cast<std::int32_t>(f);
+  if (xout) {
+    (*xout)[static_cast<std::size_t>(f - 1)] = hi;
+    std::fill(xout->begin() + f, xout->end(), 0.0);
+  }
+  IERR = 0;
+}
+
+} // namespace tofspec

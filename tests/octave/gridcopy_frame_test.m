@@ -1,0 +1,71 @@
+% The argument checks and failure reports of gridcopy as users meet them.
+x = [0; 1; 2];
+y = [1; 3];
+e = [1; 1];
+xo = [0; 2];
+cases = {
+  % call as typed                                   expected text
+  'gridcopy(x, y, e)',                              'Four inputs (x, y, e, xout) required.'
+  '[a, b] = gridcopy(x, y, e, xo, xo)',             'Four inputs (x, y, e, xout) required.'
+  'a = gridcopy(x, y, e, xo)',                      'Two outputs (yout, eout) required.'
+  '[a, b, c] = gridcopy(x, y, e, xo)',              'Two outputs (yout, eout) required.'
+  'gridcopy(x, y, e, xo)',                          'Two outputs (yout, eout) required.'
+  '[a, b] = gridcopy(''abc'', y, e, xo)',           'Input #1 is not a numeric array.'
+  '[a, b] = gridcopy({x}, ''y'', e, xo)',           'Input #1 is not a numeric array.'
+  '[a, b] = gridcopy(x, true(2, 1), e, xo)',        'Input #2 is not a numeric array.'
+  '[a, b] = gridcopy(x, y, e, {xo})',               'Input #4 is not a numeric array.'
+  '[a, b] = gridcopy(x, y, e, single(xo))',         'Input #4 must be a real double array.'
+  '[a, b] = gridcopy(x, int32(y), e, xo)',          'Input #2 must be a real double array.'
+  '[a, b] = gridcopy(x, y, e + 1i, xo)',            'Input #3 must be a real double array.'
+  '[a, b] = gridcopy(sparse(x), y, e, xo)',         'Input #1 must be a real double array.'
+  '[a, b] = gridcopy(x, y(1), e, xo)',              'Input #2 must have at least 2 elements.'
+  '[a, b] = gridcopy(x, y, [], xo)',                'Input #3 must have at least 2 elements.'
+  '[a, b] = gridcopy(zeros(3, 0), y, e, xo)',       'Input #1 must have at least 3 elements.'
+  '[a, b] = gridcopy(x, zeros(2, 0), e, xo)',       'Input #2 must have at least 2 elements.'
+  '[a, b] = gridcopy(x, y, e, zeros(2, 0))',        'Input #4 must have at least 2 elements.'
+};
+for k = 1:rows(cases)
+  expect_error(cases{k, 1}, cases{k, 2});
+end
+
+% Failures of the kernel: its line, then the status message of 80 characters.
+status = sprintf('%-80s', 'Problems rebinning (IERR =   -100    )');
+input_line = {'Check sizes of input arrays (rebin_1d_hist)'};
+output_line = {'Check sizes of output arrays (rebin_1d_hist)'};
+printed = {
+  % call                                            line printed
+  '[a, b] = gridcopy(1, [], [], xo)',               input_line
+  '[a, b] = gridcopy([], [], [], xo)',              input_line
+  '[a, b] = gridcopy(x'', y, e, xo)',               input_line
+  '[a, b] = gridcopy(x, y, e, 1)',                  output_line
+  '[a, b] = gridcopy(x, y, e, zeros(0, 1))',        output_line
+  '[a, b] = gridcopy(x, y, e, [])',                 output_line
+  '[a, b] = gridcopy(x, y, e, xo'')',               output_line
+  '[a, b] = gridcopy(1, [], [], [])',               input_line
+};
+for k = 1:rows(printed)
+  expect_printed(printed{k, 1}, printed{k, 2}, status);
+end
+expect_printed('[a, b] = gridcopy(x, y, e, xo)', {}, '');
+
+try
+  evalc('[a, b] = gridcopy(x, y, e, 1);');
+  tally(false, 'status error raised');
+catch err
+  tally(strcmp(err.identifier, 'tofspec:gridcopy:status'), 'identifier of a status error');
+end
+try
+  [a, b] = gridcopy(x, y);
+  tally(false, 'count error raised');
+catch err
+  tally(strcmp(err.identifier, 'tofspec:gridcopy:nargin'), 'identifier of a count error');
+end
+
+% After a failed call the next good one works.
+[yout, eout] = checked_call('gridcopy', x, y, e, xo);
+expect_near('works after a failed call', [yout, eout], [2, sqrt(2) / 2]);
+
+% A matrix is read for its first column's worth of elements, in column order.
+[yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1 5; 3 6], [1 1; 1 1], [0 4; 2 4]);
+expect_near('matrix inputs use their first column', [yout, eout], [2, sqrt(2) / 2]);
+finish_tests();

@@ -1,0 +1,262 @@
+#include "kernel_status.h"
+#include "rebin_1d_hist.h"
+#include "remark_capture.h"
+#include "spectrum_rebin.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using ::testing::DoubleEq;
+using ::testing::DoubleNear;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::NanSensitiveDoubleNear;
+using ::testing::Pointwise;
+using tofspec::kernel_failure;
+using tofspec::rebin_1d_hist;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct Rebinned {
+  std::vector<double> yout, eout;
+  std::int32_t IERR;
+};
+
+Rebinned rebin(const std::vector<double>& x, const std::vector<double>& y,
+               const std::vector<double>& e, const std::vector<double>& xout) {
+  const std::size_t m = xout.empty() ? 0 : xout.size() - 1;
+  Rebinned r{std::vector<double>(m, -1), std::vector<double>(m, -1), 17};
+  rebin_1d_hist(r.IERR, x, y, e, xout, r.yout, r.eout);
+  return r;
+}
+
+struct RebinCase {
+  const char* name;
+  std::vector<double> xout, yout, eout;
+};
+
+// All on x = (0, 1, 2), y = (1, 3), e = (1, 1).
+const double root_half = std::sqrt(2.0) / 2;
+const RebinCase cases[] = {
+    {"two_bins_merge_to_their_mean", {0, 2}, {2}, {root_half}},
+    {"overlaps_weight_value_and_error", {0.5, 1.5}, {2}, {std::sqrt(0.5)}},
+    {"half_covered_bin_is_diluted", {-1, 1}, {0.5}, {0.5}},
+    {"finer_bins_copy_the_density", {0, 0.5, 1, 1.5, 2}, {1, 1, 3, 3}, {1, 1, 1, 1}},
+    {"bins_wholly_outside_stay_zero",
+     {-3, -2, 0, 2, 3, 4},
+     {0, 0, 2, 0, 0},
+     {0, 0, root_half, 0, 0}},
+    {"output_above_input_is_zero", {2, 3, 4}, {0, 0}, {0, 0}},
+    {"output_below_input_is_zero", {-2, -1, 0}, {0, 0}, {0, 0}},
+    {"output_ending_inside_input", {-1, 0.5}, {1.0 / 3}, {1.0 / 3}},
+    {"zero_width_output_bin_is_nan", {0, 1, 1, 2}, {1, nan, 3}, {1, nan, 1}},
+};
+
+TEST(Rebin1dHist, matches_table) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = rebin({0, 1, 2}, {1, 3}, {1, 1}, c.xout);
+    EXPECT_EQ(r.IERR, 0);
+    EXPECT_THAT(r.yout, Pointwise(NanSensitiveDoubleNear(1e-14), c.yout));
+    EXPECT_THAT(r.eout, Pointwise(NanSensitiveDoubleNear(1e-14), c.eout));
+  }
+}
+
+TEST(Rebin1dHist, errors_enter_by_magnitude) {
+  const auto r = rebin({0, 1, 2}, {1, 3}, {-3, 4}, {0, 2});
+  EXPECT_THAT(r.eout, ElementsAre(DoubleEq(2.5)));
+}
+
+struct SizeCase {
+  const char* name;
+  std::size_t nx, ny, ne, nxout, nyout, neout;
+  const char* line;
+};
+
+const char* const input_line = "Check sizes of input arrays (rebin_1d_hist)";
+const char* const output_line = "Check sizes of output arrays (rebin_1d_hist)";
+
+const SizeCase size_cases[] = {
+    {"no_input_bins", 1, 0, 0, 3, 2, 2, input_line},
+    {"no_input_at_all", 0, 0, 0, 3, 2, 2, input_line},
+    {"x_not_one_longer_than_y", 4, 2, 2, 3, 2, 2, input_line},
+    {"e_shorter_than_y", 3, 2, 1, 3, 2, 2, input_line},
+    {"inputs_are_checked_before_outputs", 3, 2, 1, 0, 0, 0, input_line},
+    {"no_output_bins", 3, 2, 2, 1, 0, 0, output_line},
+    {"no_output_at_all", 3, 2, 2, 0, 0, 0, output_line},
+    {"xout_not_one_longer_than_yout", 3, 2, 2, 2, 2, 2, output_line},
+    {"eout_longer_than_yout", 3, 2, 2, 3, 2, 3, output_line},
+};
+
+TEST(Rebin1dHist, size_failures_print_their_line_and_write_nothing) {
+  for (const auto& c : size_cases) {
+    SCOPED_TRACE(c.name);
+    tofspec::testing::clear_remarks();
+    std::vector<double> x(c.nx), y(c.ny, 1), e(c.ne, 1), xout(c.nxout);
+    std::iota(x.begin(), x.end(), 0.0);
+    std::iota(xout.begin(), xout.end(), 0.0);
+    std::vector<double> yout(c.nyout, -1), eout(c.neout, -1);
+    std::int32_t IERR = 0;
+    rebin_1d_hist(IERR, x, y, e, xout, yout, eout);
+    EXPECT_EQ(IERR, kernel_failure);
+    EXPECT_THAT(tofspec::testing::remarks(), ElementsAre(c.line));
+    EXPECT_THAT(yout, Each(-1.0));
+    EXPECT_THAT(eout, Each(-1.0));
+  }
+}
+
+TEST(Rebin1dHist, success_sets_status_to_zero_and_prints_nothing) {
+  tofspec::testing::clear_remarks();
+  const auto r = rebin({0, 1, 2}, {1, 3}, {1, 1}, {5, 6});
+  EXPECT_EQ(r.IERR, 0);
+  EXPECT_THAT(tofspec::testing::remarks(), IsEmpty());
+}
+
+// Random histograms: 1e4 bins of random widths, signed values and errors.
+struct Histogram {
+  std::vector<double> x, y, e;
+};
+
+Histogram random_histogram(std::mt19937_64& rng, std::size_t n, double start) {
+  std::uniform_real_distribution<double> width(0.01, 2.0), value(-5.0, 20.0);
+  Histogram hist{std::vector<double>(n + 1), std::vector<double>(n),
+                 std::vector<double>(n)};
+  hist.x[0] = start;
+  for (std::size_t i = 0; i < n; ++i) {
+    hist.x[i + 1] = hist.x[i] + width(rng);
+    hist.y[i] = value(rng);
+    hist.e[i] = value(rng);
+  }
+  return hist;
+}
+
+double integral(const std::vector<double>& x, const std::vector<double>& y) {
+  double sum = 0;
+  for (std::size_t i = 0; i < y.size(); ++i)
+    sum += y[i] * (x[i + 1] - x[i]);
+  return sum;
+}
+
+double absolute_integral(const std::vector<double>& x, const std::vector<double>& y) {
+  double sum = 0;
+  for (std::size_t i = 0; i < y.size(); ++i)
+    sum += std::abs(y[i] * (x[i + 1] - x[i]));
+  return sum;
+}
+
+TEST(Rebin1dHist, covering_output_conserves_the_integral) {
+  std::mt19937_64 rng(20240611);
+  // Output bins from much coarser to much finer than the input's, always reaching
+  // past both ends of the input.
+  for (std::size_t nout : {1, 37, 1000, 10000, 25000}) {
+    SCOPED_TRACE(nout);
+    const Histogram in = random_histogram(rng, 10000, -3.0);
+    const double span = in.x.back() - in.x.front();
+    std::uniform_real_distribution<double> cut(in.x.front(), in.x.back());
+    std::vector<double> xout(nout + 1);
+    xout.front() = in.x.front() - 0.1 * span;
+    xout.back() = in.x.back() + 0.1 * span;
+    for (std::size_t j = 1; j < nout; ++j)
+      xout[j] = cut(rng);
+    std::sort(xout.begin(), xout.end());
+    const auto r = rebin(in.x, in.y, in.e, xout);
+    ASSERT_EQ(r.IERR, 0);
+    const double expected = integral(in.x, in.y);
+    EXPECT_NEAR(integral(xout, r.yout), expected, 1e-12 * absolute_integral(in.x, in.y));
+    if (nout == 1) {
+      // One bin over everything: the errors of all input bins add in quadrature.
+      double squares = 0;
+      for (std::size_t i = 0; i < in.e.size(); ++i)
+        squares += std::pow(in.e[i] * (in.x[i + 1] - in.x[i]), 2);
+      EXPECT_NEAR(r.eout[0] * (xout[1] - xout[0]), std::sqrt(squares),
+                  1e-12 * std::sqrt(squares));
+    }
+  }
+}
+
+TEST(Rebin1dHist, own_boundaries_reproduce_signal_and_error_magnitudes) {
+  std::mt19937_64 rng(7);
+  const Histogram in = random_histogram(rng, 10000, 100.0);
+  const auto r = rebin(in.x, in.y, in.e, in.x);
+  ASSERT_EQ(r.IERR, 0);
+  std::vector<double> magnitudes(in.e.size());
+  std::transform(in.e.begin(), in.e.end(), magnitudes.begin(),
+                 [](double v) { return std::abs(v); });
+  EXPECT_THAT(r.yout, Pointwise(DoubleEq(), in.y));
+  EXPECT_THAT(r.eout, Pointwise(DoubleEq(), magnitudes));
+}
+
+// Boundaries in any order (and NaNs among them) are not refused; the walk must still
+// stay inside the arrays it was given. Run under the sanitizers.
+TEST(Rebin1dHist, shuffled_boundaries_stay_inside_the_arrays) {
+  std::mt19937_64 rng(99);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 60);
+    const std::size_t n = size(rng), m = size(rng);
+    Histogram in = random_histogram(rng, n, 0.0);
+    Histogram out = random_histogram(rng, m, 5.0);
+    std::shuffle(in.x.begin(), in.x.end(), rng);
+    std::shuffle(out.x.begin(), out.x.end(), rng);
+    if (trial % 4 == 0)
+      in.x[rng() % in.x.size()] = nan;
+    if (trial % 5 == 0)
+      out.x[rng() % out.x.size()] = nan;
+    // Exactly sized heap arrays, so a step past an end is a sanitizer report.
+    std::vector<double> yout(m), eout(m);
+    std::int32_t IERR = -5;
+    rebin_1d_hist(IERR, in.x, in.y, in.e, out.x, yout, eout);
+    EXPECT_EQ(IERR, 0);
+  }
+}
+
+TEST(SpectrumRebin, lengths_follow_the_boundary_counts) {
+  const std::vector<double> x = {0, 1, 2, 99}, y = {1, 3, 99}, e = {1, 1, 99},
+                            xout = {0, 2, 99};
+  std::vector<double> yout = {-1, -1}, eout = {-1, -1};
+  std::int32_t IERR = 0;
+  // Three boundaries of x and two of xout are read; the rest lies beyond the lengths.
+  tofspec::spectrum_rebin(IERR, 3, x.data(), y.data(), e.data(), 2, xout.data(),
+                          yout.data(), eout.data());
+  EXPECT_EQ(IERR, 0);
+  EXPECT_THAT(yout, ElementsAre(DoubleEq(2), -1));
+  EXPECT_THAT(eout, ElementsAre(DoubleNear(root_half, 1e-15), -1));
+}
+
+TEST(SpectrumRebin, short_or_negative_lengths_fail_without_reading) {
+  struct {
+    std::int32_t nx, nxout;
+    const char* line;
+  } const lengths[] = {{-7, 3, input_line},
+                       {0, 3, input_line},
+                       {1, 3, input_line},
+                       {std::numeric_limits<std::int32_t>::min(), 3, input_line}};
+  for (const auto& c : lengths) {
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR = 0;
+    tofspec::spectrum_rebin(IERR, c.nx, nullptr, nullptr, nullptr, c.nxout, nullptr,
+                            nullptr, nullptr);
+    EXPECT_EQ(IERR, kernel_failure);
+    EXPECT_THAT(tofspec::testing::remarks(), ElementsAre(c.line));
+  }
+  const std::vector<double> x = {0, 1, 2}, y = {1, 3}, e = {1, 1};
+  for (std::int32_t nxout : {-1, 0, 1}) {
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR = 0;
+    tofspec::spectrum_rebin(IERR, 3, x.data(), y.data(), e.data(), nxout, nullptr,
+                            nullptr, nullptr);
+    EXPECT_EQ(IERR, kernel_failure);
+    EXPECT_THAT(tofspec::testing::remarks(), ElementsAre(output_line));
+  }
+}
+
+} // namespace
