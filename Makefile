@@ -20,7 +20,7 @@ test:
 demo:
 	tools/deps.sh demo
 	$(MAKE) --no-print-directory all
-	$(OCTAVE) --path $(BUILD)/mex examples/demo.m
+	$(OCTAVE) --path $(BUILD)/mex examples/tofspec_demo.m
 
 bench:
 	tools/deps.sh bench

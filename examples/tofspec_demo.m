@@ -1,4 +1,4 @@
-% A short tour of tofspec on a synthetic spectrum: run with `make demo`.
+% TOFSPEC_DEMO  A short tour of tofspec on a synthetic spectrum: run with `make demo`.
 
 % A time-of-flight histogram: 40 bins of 25 microseconds, a Gaussian peak on a flat
 % background, errors from counting statistics.
