@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -154,6 +155,114 @@ TEST(Unspike, works_within_the_shortest_array) {
               Pointwise(NanSensitiveDoubleNear(1e-12), std::vector<double>{1, 1, 1, -1}));
   EXPECT_THAT(eout,
               Pointwise(NanSensitiveDoubleNear(1e-12), std::vector<double>{1, h, 1}));
+}
+
+std::vector<std::uint64_t> bits(const std::vector<double>& v) {
+  std::vector<std::uint64_t> b(v.size());
+  std::transform(v.begin(), v.end(), b.begin(),
+                 [](double d) { return std::bit_cast<std::uint64_t>(d); });
+  return b;
+}
+
+// The removal written out step by step: keep flags, the retained list, one spike
+// pass over that list, the list rebuilt, then the output and its gaps.
+std::int32_t step_by_step(const std::vector<double>& x, const std::vector<double>& y,
+                          const std::vector<double>& e, const Thresholds& t,
+                          std::vector<double>& yout, std::vector<double>& eout) {
+  const std::size_t n = x.size();
+  std::vector<bool> keep(n, true);
+  for (std::size_t i = 0; i < n; ++i)
+    if ((t.ymin && y[i] < *t.ymin) || (t.ymax && y[i] > *t.ymax))
+      keep[i] = false;
+  const auto list = [&] {
+    std::vector<std::size_t> p;
+    for (std::size_t i = 0; i < n; ++i)
+      if (keep[i])
+        p.push_back(i);
+    return p;
+  };
+  std::vector<std::size_t> p = list();
+  if (p.empty()) {
+    std::fill(yout.begin(), yout.end(), 0.0);
+    std::fill(eout.begin(), eout.end(), 0.0);
+    return static_cast<std::int32_t>(n);
+  }
+  if (p.size() > 2 && (t.fac || t.sfac)) {
+    const double F = t.fac && std::abs(*t.fac) > 1 ? std::abs(*t.fac) : 1.0;
+    const double S = t.sfac ? std::abs(*t.sfac) : 0.0;
+    for (std::size_t j = 0; j + 2 < p.size(); ++j) {
+      const std::size_t u = p[j], v = p[j + 1], w = p[j + 2];
+      const double y1 = y[u], y2 = y[v], y3 = y[w];
+      if (!((y2 > y1 && y2 > y3) || (y2 < y1 && y2 < y3)))
+        continue;
+      bool flagged = true;
+      if (t.sfac)
+        flagged = std::abs(y2 - y1) >= S * std::sqrt(e[u] * e[u] + e[v] * e[v]) &&
+                  std::abs(y2 - y3) >= S * std::sqrt(e[v] * e[v] + e[w] * e[w]);
+      if (t.fac) {
+        const bool sign = (y1 > 0 && y2 > 0 && y3 > 0) || (y1 < 0 && y2 < 0 && y3 < 0);
+        const double a1 = std::abs(y1), a2 = std::abs(y2), a3 = std::abs(y3);
+        flagged =
+            flagged && sign && (a2 > F * std::max(a1, a3) || a2 < std::min(a1, a3) / F);
+      }
+      if (flagged)
+        keep[v] = false;
+    }
+    p = list();
+  }
+  yout = y;
+  eout = e;
+  for (std::size_t i = 0; i < p.front(); ++i) {
+    yout[i] = y[p.front()];
+    eout[i] = e[p.front()];
+  }
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    const std::size_t a = p[k], b = p[k + 1];
+    const double d = x[b] - x[a];
+    for (std::size_t i = a + 1; i < b; ++i) {
+      const double l = e[a] * (x[b] - x[i]), r = e[b] * (x[i] - x[a]);
+      yout[i] = (y[a] * (x[b] - x[i]) + y[b] * (x[i] - x[a])) / d;
+      eout[i] = std::sqrt(l * l + r * r) / d;
+    }
+  }
+  for (std::size_t i = p.back() + 1; i < n; ++i) {
+    yout[i] = y[p.back()];
+    eout[i] = e[p.back()];
+  }
+  return static_cast<std::int32_t>(n - p.size());
+}
+
+// Small whole numbers of both signs, with zeros, ties, NaNs and repeated or
+// decreasing abscissae: every branch of the tests, bit for bit.
+TEST(Unspike, matches_the_step_by_step_removal_on_random_spectra) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> small(-6, 12), length(0, 12), coin(0, 9);
+  const auto value = [&] {
+    return coin(rng) == 0 ? nan : static_cast<double>(small(rng));
+  };
+  const auto maybe = [&](double v) -> std::optional<double> {
+    if (coin(rng) < 5)
+      return v;
+    return std::nullopt;
+  };
+  for (int trial = 0; trial < 20000; ++trial) {
+    SCOPED_TRACE(trial);
+    const std::size_t n = static_cast<std::size_t>(length(rng));
+    std::vector<double> x(n), y(n), e(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = coin(rng) < 8 ? static_cast<double>(i) : static_cast<double>(small(rng));
+      y[i] = value();
+      e[i] = std::abs(static_cast<double>(small(rng))) / 2;
+    }
+    const Thresholds t{maybe(small(rng)), maybe(small(rng)), maybe(value() / 2),
+                       maybe(value() / 4)};
+    std::vector<double> yout(n, -1), eout(n, -1), yref(n, -1), eref(n, -1);
+    std::int32_t IERR = -7;
+    unspike_1d(IERR, x, y, e, yout, eout, t.ymin, t.ymax, t.fac, t.sfac);
+    ASSERT_EQ(IERR, step_by_step(x, y, e, t, yref, eref));
+    ASSERT_EQ(bits(yout), bits(yref));
+    ASSERT_EQ(bits(eout), bits(eref));
+  }
 }
 
 // Random spectra with random spikes and thresholds: a retained point comes back
