@@ -15,8 +15,8 @@ constexpr unsigned ymin_bit = 8, ymax_bit = 4, fac_bit = 2, sfac_bit = 1;
 } // namespace
 
 std::optional<unsigned> deglitch_selector(const double* options) {
-  // std::round takes halves away from zero. The weighted sum stays in doubles, so a
-  // NaN or infinite option, or a large one, simply falls outside 0 to 15.
+  // std::round takes halves away from zero. The weighted sum stays in doubles: a NaN
+  // or infinite option makes it NaN or infinite, outside 0 to 15.
   const double s = 8 * std::round(options[0]) + 4 * std::round(options[1]) +
                    2 * std::round(options[2]) + std::round(options[3]);
   if (!(s >= 0 && s <= 15))
