@@ -1,0 +1,39 @@
+#include "../sources/deglitch.h"
+#include "../host/gateway.h"
+
+namespace tofspec::gateway {
+
+const char* const module_name = "deglitch";
+
+void steps(host::Frame& f) {
+  f.counts(5, "Five inputs (x, y, e, options, values) required.", 2,
+           "Two outputs (yout, eout) required.");
+  f.inputs();
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  // Point data read x for nx values, histogram data for ny + 1 boundaries; an
+  // empty y reads nothing of x.
+  if (ny > 0)
+    f.at_least(1, nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1);
+  f.at_least(2, ny);
+  f.at_least(3, ny);
+  f.at_least(4, 4);
+  if (f.failed())
+    return;
+  // Options that combine to no selector would otherwise return zeros as a result.
+  const std::optional<unsigned> selector = deglitch_selector(f.data(4));
+  if (!selector) {
+    f.fail(host::Why::options, "Options must combine to a selector from 0 to 15.");
+    return;
+  }
+  f.at_least(5, deglitch_values_read(*selector));
+  if (f.failed())
+    return;
+  const auto yout = f.output(0, ny), eout = f.output(1, ny);
+  std::int32_t IERR = 0;
+  deglitch(IERR, nx, ny, f.data(1), f.data(2), f.data(3), f.data(4), f.data(5),
+           yout.data(), eout.data());
+  // A positive count below ny is a normal result; only removing every point stops.
+  f.stop_if(IERR == ny, "All data removed by UNSPIKE (IERR = ", IERR);
+}
+
+} // namespace tofspec::gateway

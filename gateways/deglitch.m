@@ -1,0 +1,36 @@
+% DEGLITCH  Spikes and values outside limits removed from a spectrum.
+%
+%   [yout, eout] = deglitch(x, y, e, options, values)
+%
+%   x        abscissae: one per signal value for point data, or the bin
+%            boundaries, one more than the signal values, for histogram data,
+%            which are worked on at their bin centres (x(i) + x(i+1)) / 2
+%   y        signal; e its standard errors (as many as y)
+%   options  four switches (0 off, 1 on); values the thresholds they switch on
+%     1  points with y below values(1) are removed
+%     2  points with y above values(2) are removed
+%     3  ratio test: a strict local extremum, of one sign with its neighbours, is
+%        removed when its magnitude is over F times both of theirs or under 1/F
+%        of them, F = max(abs(values(3)), 1)
+%     4  significance test: a strict local extremum is removed when both its
+%        steps are at least abs(values(4)) times their combined error bars
+%   yout     y with each removed point replaced by linear interpolation in x
+%            between the nearest retained points (beyond the first or last one:
+%            its value); eout the errors, propagated alike
+%
+%   The limits act first; the tests then run once over the points within them,
+%   never on the first or last of those, and with both on a point must fail both.
+%   Options combine as 8*o1 + 4*o2 + 2*o3 + o4 after rounding, its binary digits
+%   switching the thresholds ([0 0 0 2] is the ratio test). x, y and e are read
+%   by their row count: pass columns.
+%
+%   Errors (identifier tofspec:deglitch:<what>): wrong input or output count
+%   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
+%   full real double array (notDouble), an input too short for y or the options
+%   (tooShort), options outside 0 to 15 (options), or every point removed, an
+%   empty y included (status: "All data removed by UNSPIKE (IERR = ...").
+%
+%   Example:
+%     [yout, eout] = deglitch((1:5)', [1; 10; 1; 10; 1], ones(5, 1), [0 0 1 0], [0 0 2 0])
+%
+%   See also GRADONE, GRADTWO.
