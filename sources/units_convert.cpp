@@ -32,14 +32,30 @@ bool sizes_fit(std::span<const double> x, std::span<const double> y,
   return first + n <= x.size() && bins_fit(yout, y) && bins_fit(eout, e);
 }
 
-// Signal or errors per unit of the new abscissa, keeping the counts of each bin.
+// Signal and errors per unit of the new abscissa, keeping the counts of each bin;
+// both scale by the same ratio, found once where both have the bin. When the new
+// abscissa descends, each array is written end for end over its own length.
 void scale_by_widths(std::span<const double> x, std::size_t first,
-                     std::span<const double> xout, std::span<const double> in,
-                     std::span<double> out) {
-  for (std::size_t i = 0; i < out.size(); ++i) {
+                     std::span<const double> xout, std::span<const double> y,
+                     std::span<const double> e, std::span<double> yout,
+                     std::span<double> eout, bool reversed) {
+  const auto ratio = [&](std::size_t i) {
     const std::size_t j = first + i;
-    out[i] = std::abs((x[j + 1] - x[j]) / (xout[i + 1] - xout[i])) * in[j];
+    return std::abs((x[j + 1] - x[j]) / (xout[i + 1] - xout[i]));
+  };
+  const auto place = [&](std::span<double> out, std::size_t i) -> double& {
+    return out[reversed ? out.size() - 1 - i : i];
+  };
+  const std::size_t both = std::min(yout.size(), eout.size());
+  for (std::size_t i = 0; i < both; ++i) {
+    const double r = ratio(i);
+    place(yout, i) = r * y[first + i];
+    place(eout, i) = r * e[first + i];
   }
+  for (std::size_t i = both; i < yout.size(); ++i)
+    place(yout, i) = ratio(i) * y[first + i];
+  for (std::size_t i = both; i < eout.size(); ++i)
+    place(eout, i) = ratio(i) * e[first + i];
 }
 
 } // namespace
@@ -62,8 +78,8 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
   if (!sizes_fit(x, y, e, imin, xout, yout, eout))
     return fail();
 
-  if (static_cast<std::int64_t>(x.size()) == imax && imin == 1 &&
-      scale == 1 && expo == 1 && sign_in == sign_out && offset_in == offset_out &&
+  if (static_cast<std::int64_t>(x.size()) == imax && imin == 1 && scale == 1 &&
+      expo == 1 && sign_in == sign_out && offset_in == offset_out &&
       qtype_in == qtype_out) {
     std::copy_n(x.begin(), xout.size(), xout.begin());
     std::copy_n(y.begin(), yout.size(), yout.begin());
@@ -88,13 +104,16 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
                             offset_out, xout);
     if (status == 0 && qtype_out != 0) {
       // xout holds the leg wavevector.
-      for (double& k : xout) {
-        const double d = kc - k;
-        k = d * d + ks_squared;
-      }
-      if (!is_squared(qtype_out))
-        for (double& q : xout)
-          q = std::sqrt(q);
+      if (is_squared(qtype_out))
+        for (double& k : xout) {
+          const double d = kc - k;
+          k = d * d + ks_squared;
+        }
+      else
+        for (double& k : xout) {
+          const double d = kc - k;
+          k = std::sqrt(d * d + ks_squared);
+        }
     }
   } else if (qtype_out != 0) {
     const double m = units::nearest_whole(2 * expo);
@@ -126,14 +145,11 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
   if (status != 0)
     return fail();
 
-  scale_by_widths(x, first, xout, y, yout);
-  scale_by_widths(x, first, xout, e, eout);
-
-  if (n > 0 && xout[n - 1] < xout[0]) {
+  // Ascending in the new abscissa, each bin's signal and error following it.
+  const bool reversed = n > 0 && xout[n - 1] < xout[0];
+  scale_by_widths(x, first, xout, y, e, yout, eout, reversed);
+  if (reversed)
     std::reverse(xout.begin(), xout.end());
-    std::reverse(yout.begin(), yout.end());
-    std::reverse(eout.begin(), eout.end());
-  }
   return 0;
 }
 
