@@ -43,14 +43,10 @@ for k = 5:10
   cases(end + 1, :) = {call(three, with(k, '''a''')), sprintf('Input #%d is not a numeric array.', k)};
   cases(end + 1, :) = {call(three, with(k, '[]')), sprintf('Input #%d must have at least 1 elements.', k)};
 end
+% Each ends the call with its text and prints nothing.
 for k = 1:rows(cases)
-  expect_error(cases{k, 1}, cases{k, 2});
+  expect_printed(cases{k, 1}, {}, cases{k, 2});
 end
-
-% A count or kind error prints nothing.
-expect_printed(call(three, inputs(1:10)), {}, ...
-               '11 inputs (x, y, e, units_in, ..., units_out) required.');
-expect_printed(call('[a, b] = ', inputs), {}, 'Three outputs required.');
 
 % Only the first element of a parameter is read.
 [a, b, c] = checked_call('axisconv', x, y, e, 't', [0; 9], [0, 7], [10; -1], 4, 0.5, 0, 'lam');
