@@ -1,0 +1,87 @@
+#include "../host/gateway.h"
+#include "../sources/axisconv_convert.h"
+#include "../sources/axisconv_get_len_arr.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace tofspec::gateway {
+
+const char* const module_name = "axisconv";
+
+namespace {
+
+constexpr std::size_t unit_text_length = 10;
+using UnitText = std::array<char, unit_text_length>;
+
+// The first 10 characters of text input k, blank-padded to the field.
+UnitText unit_text(const host::Frame& f, int k) {
+  std::array<char, unit_text_length + 1> head{};
+  const std::size_t n = f.text(k, head);
+  UnitText field;
+  field.fill(' ');
+  std::copy_n(head.begin(), n, field.begin());
+  return field;
+}
+
+// Halves go away from zero. A value with no 32-bit whole number (NaN, an
+// infinity, beyond the range) is no mode at all, which the parameter check
+// refuses like any other.
+std::int32_t energy_mode(double value) {
+  constexpr std::int32_t no_mode = std::numeric_limits<std::int32_t>::min();
+  const double whole = std::round(value);
+  if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
+        whole <= std::numeric_limits<std::int32_t>::max()))
+    return no_mode;
+  return static_cast<std::int32_t>(whole);
+}
+
+} // namespace
+
+void steps(host::Frame& f) {
+  f.counts(11, "11 inputs (x, y, e, units_in, ..., units_out) required.", 3,
+           "Three outputs required.");
+  f.inputs({4, 11});
+  const std::int32_t nx = f.rows(1);
+  f.at_least(1, nx);
+  f.at_least(2, std::int64_t{nx} - 1);
+  f.at_least(3, std::int64_t{nx} - 1);
+  for (int k = 5; k <= 10; ++k)
+    f.at_least(k, 1);
+  if (f.failed())
+    return;
+
+  const UnitText units_in = unit_text(f, 4), units_out = unit_text(f, 11);
+  const std::int32_t emode = energy_mode(f.data(5)[0]);
+  const double delta = f.data(6)[0], x1 = f.data(7)[0], x2 = f.data(8)[0];
+  const double twotheta = f.data(9)[0], efix = f.data(10)[0];
+
+  std::int32_t IERR = 0;
+  std::int32_t imin = 0, imax = 0, sign_in = 0, qtype_in = 0, sign_out = 0, qtype_out = 0;
+  double scale = 0, expo = 0, offset_in = 0, offset_out = 0;
+  axisconv_get_len_arr(IERR, std::string_view(units_in.data(), units_in.size()), nx,
+                       f.data(1), std::string_view(units_out.data(), units_out.size()),
+                       emode, delta, x1, x2, twotheta, efix, imin, imax, scale, expo,
+                       sign_in, offset_in, qtype_in, sign_out, offset_out, qtype_out);
+  f.stop_if(IERR != 0, "Problems with input pars (IERR = ", IERR,
+            host::StatusField::no_blanks);
+  if (f.failed())
+    return;
+
+  // The same unit in and out with no boundaries gives imax = 0: empty outputs.
+  const std::int32_t nxout = imax - imin + 1;
+  const auto xout = f.output(0, nxout), yout = f.output(1, nxout - 1),
+             eout = f.output(2, nxout - 1);
+  axisconv_convert(IERR, nx, f.data(1), f.data(2), f.data(3), emode, twotheta, efix, imin,
+                   imax, scale, expo, sign_in, offset_in, qtype_in, sign_out, offset_out,
+                   qtype_out, nxout, xout.data(), yout.data(), eout.data());
+  // Zeros are no result: any status of the conversion ends the call.
+  f.stop_if(IERR != 0, "Problem creating ouput arrays (IERR = ", IERR,
+            host::StatusField::no_blanks);
+}
+
+} // namespace tofspec::gateway

@@ -1,0 +1,53 @@
+% AXISCONV  Converts a histogram spectrum to another unit of a time-of-flight
+% neutron experiment.
+%
+%   [xout, yout, eout] = axisconv(x, y, e, units_in, emode, delta, x1, x2, ...
+%                                 twotheta, efix, units_out)
+%
+%   x          bin boundaries in units_in, ascending
+%   y, e       signal per unit of x and its errors, one per bin (numel(x) - 1)
+%   units_in, units_out   unit codes (below), in any case; blanks around a code
+%              are ignored, and only the first 10 characters are read
+%   emode      0 elastic, 1 direct geometry (incident energy efix), 2 indirect
+%              geometry (final energy efix); rounded to the nearest whole number
+%   delta      time offset (us): a recorded time t is a flight time t - delta
+%   x1, x2     primary and secondary flight paths (m)
+%   twotheta   scattering angle (radians)
+%   efix       the fixed energy (meV); not used in mode 0
+%   xout       boundaries in units_out, ascending; yout, eout the signal per
+%              unit of xout and its errors, so yout .* abs(diff(xout)) keeps the
+%              counts y .* abs(diff(x)) of each bin (errors scale like y)
+%
+%   Unit codes:
+%     every mode  t    time-of-flight (us)       v    neutron speed (m/s)
+%                 tau  inverse speed (s/m)       lam  wavelength (Angstrom)
+%                 k    wavevector (1/Angstrom)   e    energy (meV)
+%     mode 0      d    d-spacing (Angstrom)
+%                 q    momentum transfer (1/Angstrom); sq its square (1/Angstrom^2)
+%     mode 1      v2 tau2 lam2 k2 e2   as v to e: the scattered neutron
+%     mode 2      v1 tau1 lam1 k1 e1   as v to e: the incident neutron
+%     modes 1, 2  w    energy transfer (meV)     wn   energy transfer (1/cm)
+%                 thz  energy transfer (THz)
+%                 q, q+, q-      momentum transfer (1/Angstrom)
+%                 sq, sq+, sq-   its square (1/Angstrom^2)
+%   In modes 1 and 2, v to e name the neutron whose energy varies (on x2 in
+%   mode 1, on x1 in mode 2). Each Q above its smallest value has two energy
+%   transfers: q, q+, sq, sq+ take the larger, q-, sq- the smaller.
+%
+%   Only the boundaries that convert are kept, with the bins between them: times
+%   after delta (and after the fixed-energy leg in modes 1 and 2), energy
+%   transfers below efix (mode 1) or above -efix (mode 2), Q that can be reached
+%   on the code's branch. The same code in and out returns the spectrum as it is.
+%
+%   Errors (identifier tofspec:axisconv:<what>): wrong input or output count
+%   (nargin, nargout), a non-numeric input or a unit that is not text
+%   (notNumeric, notChar), an input that is not a full real double array
+%   (notDouble), y or e shorter than numel(x) - 1 or an empty parameter
+%   (tooShort). Parameters, units or ranges that do not fit print a line
+%   starting "ERROR: " and end the call with "Problems with input pars" (status).
+%
+%   Example (elastic, 14 m of flight, times in us to wavelength):
+%     [lam, y, e] = axisconv((1000:1000:5000)', ones(4, 1), ones(4, 1), 't', ...
+%                            0, 0, 10, 4, 0.5, 0, 'lam')
+%
+%   See also GRADONE, GRADTWO.

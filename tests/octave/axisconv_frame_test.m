@@ -1,0 +1,73 @@
+% The argument checks of axisconv as users meet them.
+x = (1000:1000:5000)';
+y = ones(4, 1);
+e = ones(4, 1);
+% The eleven inputs as typed, with one of them replaced.
+inputs = {'x', 'y', 'e', '''t''', '0', '0', '10', '4', '0.5', '0', '''lam'''};
+call = @(outs, args) sprintf('%saxisconv(%s)', outs, strjoin(args, ', '));
+with = @(k, text) [inputs(1:k - 1), {text}, inputs(k + 1:end)];
+three = '[a, b, c] = ';
+
+cases = {
+  % call as typed                               expected text
+  call(three, inputs(1:3)),                     '11 inputs (x, y, e, units_in, ..., units_out) required.'
+  call(three, inputs(1:10)),                    '11 inputs (x, y, e, units_in, ..., units_out) required.'
+  call(three, [inputs, {'1'}]),                 '11 inputs (x, y, e, units_in, ..., units_out) required.'
+  call('[a, b] = ', inputs),                    'Three outputs required.'
+  call('a = ', inputs),                         'Three outputs required.'
+  call('', inputs),                             'Three outputs required.'
+  call('[a, b, c, d] = ', inputs),              'Three outputs required.'
+  call(three, with(1, '''abcd''')),             'Input #1 is not a numeric array.'
+  call(three, with(2, '{y}')),                  'Input #2 is not a numeric array.'
+  call(three, with(3, 'true(4, 1)')),           'Input #3 is not a numeric array.'
+  call(three, with(4, '1')),                    'Input #4 is not a character string.'
+  call(three, with(4, '{''t''}')),              'Input #4 is not a character string.'
+  call(three, with(11, '3')),                   'Input #11 is not a character string.'
+  call(three, with(11, '{''lam''}')),           'Input #11 is not a character string.'
+  % Counts come before kinds, and the first failing input is the one named.
+  call(three, with(1, '{x}')(1:3)),             '11 inputs (x, y, e, units_in, ..., units_out) required.'
+  call(three, [{'{x}'}, with(4, '4')(2:end)]),  'Input #1 is not a numeric array.'
+  call(three, [inputs(1), {'''y'''}, with(4, '4')(3:end)]), 'Input #2 is not a numeric array.'
+  % Kinds of every input come before classes.
+  call(three, [{'single(x)'}, with(11, '7')(2:end)]), 'Input #11 is not a character string.'
+  call(three, with(1, 'single(x)')),            'Input #1 must be a real double array.'
+  call(three, with(5, 'int32(0)')),             'Input #5 must be a real double array.'
+  call(three, with(6, '1i')),                   'Input #6 must be a real double array.'
+  call(three, with(10, 'sparse(0)')),           'Input #10 must be a real double array.'
+  call(three, with(2, 'y(1:3)')),               'Input #2 must have at least 4 elements.'
+  call(three, with(3, 'e(1:2)')),               'Input #3 must have at least 4 elements.'
+  call(three, with(1, 'zeros(5, 0)')),          'Input #1 must have at least 5 elements.'
+  call(three, [with(2, 'y(1:3)')(1:2), with(3, 'e(1:2)')(3:end)]), 'Input #2 must have at least 4 elements.'
+};
+for k = 5:10
+  cases(end + 1, :) = {call(three, with(k, '''a''')), sprintf('Input #%d is not a numeric array.', k)};
+  cases(end + 1, :) = {call(three, with(k, '[]')), sprintf('Input #%d must have at least 1 elements.', k)};
+end
+% Each ends the call with its text and prints nothing.
+for k = 1:rows(cases)
+  expect_printed(cases{k, 1}, {}, cases{k, 2});
+end
+
+% Only the first element of a parameter is read.
+[a, b, c] = checked_call('axisconv', x, y, e, 't', [0; 9], [0, 7], [10; -1], 4, 0.5, 0, 'lam');
+[a1, b1, c1] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');
+tally(isequal({a, b, c}, {a1, b1, c1}), 'parameters are read for their first element');
+
+% A row vector x counts as one boundary.
+[a, b, c] = checked_call('axisconv', x', y', e', 't', 0, 0, 10, 4, 0.5, 0, 't');
+tally(isequal(a, 1000) && isequal(size(b), [0 1]) && isequal(size(c), [0 1]), ...
+      'row vector x is one boundary');
+
+% After a refused call the next good one works.
+expect_error(call(three, with(4, '1')), 'Input #4 is not a character string.');
+[a, b, c] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');
+tally(numel(a) == 5 && numel(b) == 4 && numel(c) == 4, 'works after a refused call');
+
+try
+  [a, b, c] = axisconv(x, y, e, 1, 0, 0, 10, 4, 0.5, 0, 'lam');
+catch err
+  tally(strcmp(err.identifier, 'tofspec:axisconv:notChar'), 'identifier of a kind error');
+end
+printed = evalc('try, [a, b, c] = axisconv(x, y, e, ''t'', 0, 0, 10, 4, 0.5, 0, ''w''); catch err, end');
+tally(strcmp(err.identifier, 'tofspec:axisconv:status'), 'identifier of a status error');
+finish_tests();
