@@ -35,7 +35,9 @@ function(tofspec_add_octave_mex module)
   # `help <module>` reads a same-name .m of comments beside the MEX file.
   set(help ${PROJECT_SOURCE_DIR}/gateways/${module}.m)
   if(EXISTS ${help})
-    add_custom_command(TARGET ${module}_mex POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${TOFSPEC_MEX_DIR}/${module}.m)
+    add_custom_command(OUTPUT ${TOFSPEC_MEX_DIR}/${module}.m
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${TOFSPEC_MEX_DIR}/${module}.m
+      DEPENDS ${help})
+    add_custom_target(${module}_help ALL DEPENDS ${TOFSPEC_MEX_DIR}/${module}.m)
   endif()
 endfunction()

@@ -46,8 +46,9 @@
 %   (tooShort). Parameters, units or ranges that do not fit print a line
 %   starting "ERROR: " and end the call with "Problems with input pars" (status).
 %
-%   Example (elastic, 14 m of flight, times in us to wavelength):
+%   Example:
+%     % elastic scattering, 14 m of flight: time-of-flight (us) to wavelength
 %     [lam, y, e] = axisconv((1000:1000:5000)', ones(4, 1), ones(4, 1), 't', ...
 %                            0, 0, 10, 4, 0.5, 0, 'lam')
 %
-%   See also GRADONE, GRADTWO.
+%   See also GRIDLAY, GRIDCOPY, BINMERGE, DEGLITCH.

@@ -12,9 +12,11 @@ namespace {
 
 enum class Power { square, inverse_square, linear, inverse, root, inverse_root };
 
-// One loop per power and per zero or non-zero offset, chosen once per call, so
-// that the element loop has no branch and no general power function.
-template <Power power, bool shift_in, bool shift_out>
+// One loop per power and per zero or non-zero input offset, chosen once per call,
+// so that the element loop has no branch and no general power function. Leaving
+// out z - 0 changes no value (-0 - 0 is -0); the output offset is always added,
+// since 0 + v turns a -0 into +0.
+template <Power power, bool shift_in>
 void convert(const double* x, double* xout, std::size_t n, double K, double offset_in,
              double offset_out) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -34,24 +36,17 @@ void convert(const double* x, double* xout, std::size_t n, double K, double offs
       v = K * std::sqrt(std::abs(z));
     else
       v = K / std::sqrt(std::abs(z));
-    if constexpr (shift_out)
-      v = offset_out + v;
-    xout[i] = v;
+    xout[i] = offset_out + v;
   }
 }
 
 template <Power power>
 void convert_shifted(const double* x, double* xout, std::size_t n, double K,
                      double offset_in, double offset_out) {
-  const bool shift_in = offset_in != 0, shift_out = offset_out != 0;
-  if (shift_in && shift_out)
-    convert<power, true, true>(x, xout, n, K, offset_in, offset_out);
-  else if (shift_in)
-    convert<power, true, false>(x, xout, n, K, offset_in, offset_out);
-  else if (shift_out)
-    convert<power, false, true>(x, xout, n, K, offset_in, offset_out);
+  if (offset_in != 0)
+    convert<power, true>(x, xout, n, K, offset_in, offset_out);
   else
-    convert<power, false, false>(x, xout, n, K, offset_in, offset_out);
+    convert<power, false>(x, xout, n, K, offset_in, offset_out);
 }
 
 } // namespace
