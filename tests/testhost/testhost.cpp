@@ -261,7 +261,7 @@ Array make(Kind kind, std::size_t m, std::size_t n, std::span<const double> valu
     a->stored = std::max<std::size_t>(nonzero.size(), 1);
     a->real = block(a->stored, sizeof(double));
     zero(a);
-    std::memcpy(a->real.get(), nonzero.data(), nonzero.size() * sizeof(double));
+    std::copy(nonzero.begin(), nonzero.end(), reinterpret_cast<double*>(a->real.get()));
     a->ir.reset(new mwIndex[a->stored]());
     std::copy(rows.begin(), rows.end(), a->ir.get());
     a->jc.reset(new mwIndex[n + 1]);
@@ -288,14 +288,14 @@ Array column(std::vector<double> v) {
 
 Array text(std::string_view characters) {
   Array a(new_array(mxCHAR_CLASS, characters.empty() ? 0 : 1, characters.size(), false));
-  std::memcpy(a->real.get(), characters.data(), characters.size());
+  std::copy(characters.begin(), characters.end(), reinterpret_cast<char*>(a->real.get()));
   return a;
 }
 
 std::vector<double> values(const mxArray* a) {
   checked(a, "values");
   std::vector<double> out(a->stored);
-  if (a->id == mxDOUBLE_CLASS && !a->sparse)
+  if (a->id == mxDOUBLE_CLASS && !a->sparse && !out.empty())
     std::memcpy(out.data(), a->real.get(), out.size() * sizeof(double));
   return out;
 }
