@@ -124,14 +124,17 @@ void zero(mxArray* a) {
     std::memset(a->imag.get(), 0, a->stored * a->element_size);
 }
 
-// A signalling-NaN pattern, so that an output element nobody wrote is not 0.
+// A signalling-NaN pattern, so that an output element nobody wrote is not 0; it
+// changes from call to call, so that two calls of the same inputs differ then.
 void poison(mxArray* a) {
-  const std::uint64_t pattern = 0x7ff4dead0000beefULL;
+  thread_local std::uint64_t calls = 0;
+  const std::uint64_t pattern = 0x7ff4dead00000000ULL | (++calls & 0xffffffffULL);
   if (a->element_size == sizeof(pattern))
     for (std::size_t i = 0; i < a->stored; ++i)
       std::memcpy(a->real.get() + i * sizeof(pattern), &pattern, sizeof(pattern));
   else if (a->real)
-    std::memset(a->real.get(), 0xa5, a->stored * a->element_size);
+    std::memset(a->real.get(), static_cast<int>(0xa0 | (calls & 0xf)),
+                a->stored * a->element_size);
 }
 
 template <class T> void store(mxArray* a, std::size_t i, double v) {
