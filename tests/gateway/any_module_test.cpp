@@ -1,0 +1,163 @@
+// What every module must do with any call, run for each module of the build on
+// the stand-in host: the argument texts in their order, and for a few thousand
+// decoded calls no changed input, no stray array, no unknown text.
+
+#include "decode.h"
+#include "loaded_module.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using gateway_testing::LoadedModule;
+using testhost::Kind;
+
+class AnyModule : public ::testing::TestWithParam<std::string> {
+protected:
+  const LoadedModule& module() { return gateway_testing::load(GetParam()); }
+  const testhost::ModuleTexts& texts() { return module().texts; }
+
+  // A call that passes the count and class checks: a real double column for
+  // every numeric input, a unit-like text for every character input.
+  std::vector<testhost::Array> plain_inputs(int n) {
+    std::vector<testhost::Array> out;
+    for (int k = 1; k <= n; ++k)
+      out.push_back(texts().is_char_input(k) ? testhost::text("t")
+                                             : testhost::column({1, 2, 3, 4, 5}));
+    return out;
+  }
+
+  testhost::Result call(int nlhs, const std::vector<testhost::Array>& inputs) {
+    std::vector<const mxArray*> p;
+    for (const auto& a : inputs)
+      p.push_back(a.get());
+    testhost::Result r = testhost::call(module().entry, nlhs, p);
+    for (const std::string& f : r.findings)
+      ADD_FAILURE() << GetParam() << ": " << f;
+    return r;
+  }
+
+  void expect_error(const testhost::Result& r, const std::string& text,
+                    const std::string& why) {
+    EXPECT_TRUE(r.raised);
+    EXPECT_EQ(r.text, text);
+    EXPECT_EQ(r.identifier, "tofspec:" + GetParam() + ":" + why);
+    EXPECT_EQ(r.printed, "");
+  }
+
+  void SetUp() override {
+    ASSERT_GE(texts().inputs, 0)
+        << "add the texts of " << GetParam() << " to tests/fuzz/modules.txt";
+  }
+};
+
+TEST_P(AnyModule, every_other_input_count_gives_the_usage_text) {
+  for (int n = 0; n <= 12; ++n) {
+    if (n == texts().inputs)
+      continue;
+    SCOPED_TRACE(n);
+    expect_error(call(texts().outputs, plain_inputs(n)), texts().usage, "nargin");
+  }
+}
+
+TEST_P(AnyModule, every_other_output_count_gives_the_outputs_text) {
+  for (int nlhs = 0; nlhs <= 5; ++nlhs) {
+    if (nlhs == texts().outputs)
+      continue;
+    SCOPED_TRACE(nlhs);
+    expect_error(call(nlhs, plain_inputs(texts().inputs)), texts().outputs_text,
+                 "nargout");
+  }
+}
+
+TEST_P(AnyModule, an_input_of_another_class_is_named_by_its_position) {
+  const double v[] = {1, 2, 3, 4};
+  for (int k = 1; k <= texts().inputs; ++k) {
+    for (int c = 0; c < testhost::kind_count; ++c) {
+      const auto kind = static_cast<Kind>(c);
+      SCOPED_TRACE("input " + std::to_string(k) + " as " + testhost::kind_name(kind));
+      const std::string at = "Input #" + std::to_string(k);
+      auto inputs = plain_inputs(texts().inputs);
+      inputs[static_cast<std::size_t>(k - 1)] = testhost::make(kind, 4, 1, v);
+      const testhost::Result r = call(texts().outputs, inputs);
+      if (texts().is_char_input(k)) {
+        if (kind != Kind::text)
+          expect_error(r, at + " is not a character string.", "notChar");
+      } else if (kind == Kind::text || kind == Kind::logical || kind == Kind::cell ||
+                 kind == Kind::structure) {
+        expect_error(r, at + " is not a numeric array.", "notNumeric");
+      } else if (kind != Kind::real_double) {
+        expect_error(r, at + " must be a real double array.", "notDouble");
+      }
+    }
+  }
+}
+
+TEST_P(AnyModule, only_the_first_failing_input_is_named) {
+  auto inputs = plain_inputs(texts().inputs);
+  const double v[] = {1};
+  const int last = texts().inputs;
+  inputs.back() =
+      testhost::make(texts().is_char_input(last) ? Kind::cell : Kind::single, 1, 1, v);
+  inputs.front() = testhost::make(Kind::cell, 1, 1, v);
+  expect_error(call(texts().outputs, inputs), "Input #1 is not a numeric array.",
+               "notNumeric");
+  // A class failure waits until every input has passed its kind check.
+  inputs.front() = testhost::make(Kind::single, 1, 1, v);
+  inputs.back() = testhost::make(Kind::cell, 1, 1, v);
+  expect_error(call(texts().outputs, inputs),
+               "Input #" + std::to_string(last) +
+                   (texts().is_char_input(last) ? " is not a character string."
+                                                : " is not a numeric array."),
+               texts().is_char_input(last) ? "notChar" : "notNumeric");
+}
+
+TEST_P(AnyModule, more_rows_than_a_32_bit_length_are_refused) {
+  for (int k = 1; k <= texts().inputs; ++k) {
+    if (texts().is_char_input(k))
+      continue;
+    SCOPED_TRACE(k);
+    auto inputs = plain_inputs(texts().inputs);
+    // No elements, so nothing is allocated; only the row count is huge.
+    inputs[static_cast<std::size_t>(k - 1)] =
+        testhost::make(Kind::real_double, std::size_t{1} << 31, 0, {});
+    expect_error(call(texts().outputs, inputs),
+                 "Input #" + std::to_string(k) + " has too many rows.", "tooManyRows");
+  }
+}
+
+TEST_P(AnyModule, decoded_calls_break_no_rule) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(0, 255), length(0, 96);
+  int returned = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length(random)));
+    for (auto& b : bytes)
+      b = static_cast<std::uint8_t>(byte(random));
+    const fuzzing::Call c = fuzzing::decode(bytes, texts());
+    testhost::Result r;
+    const std::string broken = fuzzing::check_call(module().entry, texts(), c, &r);
+    ASSERT_EQ(broken, "") << c.describe();
+    returned += !r.raised;
+  }
+  RecordProperty("returned_normally", returned);
+}
+
+TEST_P(AnyModule, every_array_of_a_call_is_gone_after_it) {
+  const std::int64_t before = testhost::live_arrays();
+  {
+    auto inputs = plain_inputs(texts().inputs);
+    for (int nlhs = 0; nlhs <= 4; ++nlhs)
+      call(nlhs, inputs);
+  }
+  EXPECT_EQ(testhost::live_arrays(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, AnyModule,
+                         ::testing::ValuesIn(gateway_testing::module_names()),
+                         [](const auto& param) { return param.param; });
+
+} // namespace

@@ -1,0 +1,250 @@
+% Malformed calls of every module that is built: every input replaced in turn by
+% another class or shape, every other input and output count. Each call must end
+% with its expected text (or, where no text is listed, return normally or end
+% with one of the module's texts from tests/fuzz/modules.txt), leave its inputs
+% unchanged, and leave the session running.
+1;
+
+function table = read_module_table(path)
+  table = struct('name', {}, 'n_in', {}, 'n_out', {}, 'usage', {}, 'outputs', {}, ...
+                 'chars', {}, 'prefixes', {}, 'texts', {}, 'blanks', {});
+  fid = fopen(path, 'r');
+  while true
+    line = fgetl(fid);
+    if ~ischar(line)
+      break;
+    end
+    parts = regexp(line, '^(\w+)\s+(\w+)\s*(.*)$', 'tokens', 'once');
+    if isempty(parts)
+      continue;
+    end
+    [name, key, value] = parts{:};
+    quoted = regexp(value, '^"(.*)"\s*$', 'tokens', 'once');
+    k = find(strcmp({table.name}, name));
+    if isempty(k)
+      k = numel(table) + 1;
+      table(k) = struct('name', name, 'n_in', -1, 'n_out', -1, 'usage', '', ...
+                        'outputs', '', 'chars', [], 'prefixes', {{}}, 'texts', {{}}, ...
+                        'blanks', true);
+    end
+    switch key
+      case 'counts'
+        n = sscanf(value, '%d');
+        table(k).n_in = n(1);
+        table(k).n_out = n(2);
+      case 'usage'
+        table(k).usage = quoted{1};
+      case 'outputs'
+        table(k).outputs = quoted{1};
+      case 'chars'
+        table(k).chars = sscanf(value, '%d')';
+      case 'prefix'
+        table(k).prefixes{end + 1} = quoted{1};
+      case 'text'
+        table(k).texts{end + 1} = quoted{1};
+      case 'field'
+        table(k).blanks = ~strcmp(strtrim(value), 'no_blanks');
+    end
+  end
+  fclose(fid);
+end
+
+% True when text is one the module may end a call of nrhs inputs with.
+function ok = known_text(m, text, nrhs)
+  ok = any(strcmp(text, [{m.usage, m.outputs, 'Out of memory.'}, m.texts]));
+  if ok
+    return;
+  end
+  at = regexp(text, '^Input #([1-9][0-9]*) (.*)$', 'tokens', 'once');
+  if ~isempty(at)
+    k = str2double(at{1});
+    rest = at{2};
+    is_char = any(m.chars == k);
+    ok = k <= nrhs && ((strcmp(rest, 'is not a numeric array.') && ~is_char) || ...
+                       (strcmp(rest, 'is not a character string.') && is_char) || ...
+                       strcmp(rest, 'has too many rows.') || ...
+                       ~isempty(regexp(rest, '^must .+\.$', 'once')));
+    return;
+  end
+  if numel(text) ~= 80
+    return;
+  end
+  for p = m.prefixes
+    if ~strncmp(text, p{1}, numel(p{1}))
+      continue;
+    end
+    rest = text(numel(p{1}) + 1:end);
+    field = rest(1:min(6, end));
+    if ~(strcmp(field, '******') || ~isempty(regexp(field, '^ *-?[0-9]+$', 'once')))
+      continue;
+    end
+    rest = rest(7:end);
+    if m.blanks
+      if ~strncmp(rest, '    ', 4)
+        continue;
+      end
+      rest = rest(5:end);
+    end
+    if ~isempty(rest) && rest(1) == ')' && all(rest(2:end) == ' ')
+      ok = true;
+      return;
+    end
+  end
+end
+
+% A copy sharing no data with a: bits of numbers, so NaNs compare too.
+function s = snapshot(a)
+  if iscell(a)
+    s = {'cell', size(a), cellfun(@snapshot, a, 'UniformOutput', false)};
+  elseif isstruct(a)
+    s = {'struct', size(a), fieldnames(a), ...
+         cellfun(@snapshot, struct2cell(a(:)), 'UniformOutput', false)};
+  elseif issparse(a)
+    [i, j, v] = find(double(a));
+    s = {class(a), size(a), i, j, typecast(real(v), 'uint8'), typecast(imag(v), 'uint8')};
+  elseif isnumeric(a)
+    s = {class(a), size(a), typecast(real(a(:)), 'uint8'), typecast(imag(a(:)), 'uint8')};
+  else
+    s = {class(a), size(a), double(a(:))};
+  end
+end
+
+% Calls name with nlhs outputs; the error text ('' for a normal return), after
+% checking that the call left every input as it was.
+function text = attempt(name, nlhs, args, label)
+  before = cellfun(@snapshot, args, 'UniformOutput', false);
+  text = '';
+  try
+    out = cell(1, nlhs);
+    if nlhs == 0
+      feval(name, args{:});
+    else
+      [out{1:nlhs}] = feval(name, args{:});
+    end
+  catch err
+    text = strip_module(err.message);
+  end
+  after = cellfun(@snapshot, args, 'UniformOutput', false);
+  tally(isequal(before, after), [label ': inputs unchanged']);
+end
+
+function expect_text(m, nlhs, args, expected, label)
+  text = attempt(m.name, nlhs, args, label);
+  if ischar(expected)
+    tally(strcmp(text, expected), ...
+          sprintf('%s:\n  got      "%s"\n  expected "%s"', label, text, expected));
+  else
+    % No text listed: a normal return or a text of the module.
+    tally(isempty(text) || known_text(m, text, numel(args)), ...
+          sprintf('%s: unknown text "%s"', label, text));
+  end
+end
+
+here = fileparts(mfilename('fullpath'));
+modules = read_module_table(fullfile(here, '..', 'fuzz', 'modules.txt'));
+
+x = (1:4)';
+y = [1; 4; 9; 16];
+e = ones(4, 1);
+h = (0:4)';
+tooshort = @(k, n) sprintf('Input #%d must have at least %d elements.', k, n);
+% For each module: a call that returns normally, and what replacing each input
+% by [], a row, a two-column matrix or NaN gives ('' a normal return). A module
+% without value rows is held to its texts only.
+calls = {
+  'gradone',  {x, y, e}, {tooshort(1, 5), tooshort(1, 5), '', ''
+                          '',             '',             '', ''
+                          tooshort(3, 4), '',             '', ''}
+  'gradtwo',  {x, y, e}, {tooshort(1, 5), tooshort(1, 5), '', ''
+                          '',             '',             '', ''
+                          tooshort(3, 4), '',             '', ''}
+  'gridcopy', {h, x, e, (0:2:4)'}, {}
+  'gridlay',  {h, x, e, [0; 1; 4]}, {}
+  'binmerge', {(0:5)', (1:5)', ones(5, 1), 0, 2, 5}, {}
+  'areasum',  {h, x, e, 0, 4}, {}
+  'axisconv', {(1000:1000:5000)', x, e, 't', 0, 0, 10, 2, pi / 2, 0, 'lam'}, {}
+  'deglitch', {(1:5)', [1; 1; 9; 1; 1], ones(5, 1), [0; 0; 0; 0], [0; 0; 0; 0]}, {}
+};
+
+% Replacements of a numeric input: value, and the text that names input #K.
+classes = {
+  'char',    @(v) 'abc',             'Input #%d is not a numeric array.'
+  'cell',    @(v) {v},               'Input #%d is not a numeric array.'
+  'struct',  @(v) struct('a', v),    'Input #%d is not a numeric array.'
+  'logical', @(v) true(size(v)),     'Input #%d is not a numeric array.'
+  'single',  @(v) single(v),         'Input #%d must be a real double array.'
+  'int32',   @(v) int32(v),          'Input #%d must be a real double array.'
+  'complex', @(v) v + 1i,            'Input #%d must be a real double array.'
+  'sparse',  @(v) sparse(v),         'Input #%d must be a real double array.'
+};
+shapes = {
+  'empty',  @(v) []
+  'row',    @(v) v(:)'
+  'matrix', @(v) [v(:), v(:)]
+  'NaN',    @(v) NaN(size(v))
+};
+
+swept = 0;
+for c = 1:rows(calls)
+  [name, good, values] = calls{c, :};
+  if ~exist(name)
+    continue;
+  end
+  m = modules(strcmp({modules.name}, name));
+  tally(~isempty(m) && m.n_in == numel(good), [name ': texts in tests/fuzz/modules.txt']);
+  if isempty(m)
+    continue;
+  end
+  swept = swept + 1;
+  expect_text(m, m.n_out, good, '', [name ': the good call']);
+
+  for n = setdiff(0:m.n_in + 1, m.n_in)
+    args = [good, good(end)];
+    expect_text(m, m.n_out, args(1:n), m.usage, sprintf('%s with %d inputs', name, n));
+  end
+  for nlhs = setdiff(0:m.n_out + 1, m.n_out)
+    expect_text(m, nlhs, good, m.outputs, sprintf('%s with %d outputs', name, nlhs));
+  end
+
+  for k = 1:m.n_in
+    v = good{k};
+    if any(m.chars == k)
+      for other = {1, {v}, struct('a', 1), true, single(1), int32(1), 1i, sparse(1)}
+        args = good;
+        args{k} = other{1};
+        expect_text(m, m.n_out, args, sprintf('Input #%d is not a character string.', k), ...
+                    sprintf('%s input %d as %s', name, k, class(other{1})));
+      end
+      for other = {'', [v; v]}
+        args = good;
+        args{k} = other{1};
+        expect_text(m, m.n_out, args, [], sprintf('%s input %d as %dx%d text', name, k, ...
+                                                  rows(other{1}), columns(other{1})));
+      end
+      continue;
+    end
+    for r = 1:rows(classes)
+      args = good;
+      args{k} = classes{r, 2}(v);
+      expect_text(m, m.n_out, args, sprintf(classes{r, 3}, k), ...
+                  sprintf('%s input %d as %s', name, k, classes{r, 1}));
+    end
+    for r = 1:rows(shapes)
+      args = good;
+      args{k} = shapes{r, 2}(v);
+      expected = [];
+      if ~isempty(values)
+        expected = values{k, r};
+      end
+      expect_text(m, m.n_out, args, expected, sprintf('%s input %d as %s', name, k, shapes{r, 1}));
+    end
+  end
+  % With a non-numeric first input and a wrong last one, only input 1 is named.
+  args = good;
+  args{1} = {1};
+  args{end} = {1};
+  expect_text(m, m.n_out, args, 'Input #1 is not a numeric array.', [name ': first input named']);
+  expect_text(m, m.n_out, good, '', [name ': the good call after the sweep']);
+end
+tally(swept >= 2, 'at least two modules swept');
+finish_tests();

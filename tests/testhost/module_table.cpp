@@ -1,0 +1,189 @@
+#include "module_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testhost {
+
+namespace {
+
+constexpr std::size_t status_length = 80;
+
+constexpr std::array<std::string_view, 10> reasons = {
+    "nargin",      "nargout",  "notNumeric", "notChar", "notDouble",
+    "tooManyRows", "tooShort", "options",    "status",  "internal"};
+
+bool starts_with(std::string_view s, std::string_view head) {
+  return s.substr(0, head.size()) == head;
+}
+
+// Reads "K" at the front of s (decimal, no leading zero), removing it.
+bool take_number(std::string_view& s, long& value) {
+  std::size_t n = 0;
+  while (n < s.size() && n < 12 && std::isdigit(static_cast<unsigned char>(s[n])))
+    ++n;
+  if (n == 0 || (n > 1 && s[0] == '0'))
+    return false;
+  value = std::stol(std::string(s.substr(0, n)));
+  s.remove_prefix(n);
+  return true;
+}
+
+std::string quoted(std::istream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  const auto first = rest.find('"'), last = rest.rfind('"');
+  if (first == std::string::npos || last == first)
+    throw std::runtime_error("module table: a text must stand in double quotes: " + rest);
+  return rest.substr(first + 1, last - first - 1);
+}
+
+bool status_message_of(const ModuleTexts& m, std::string_view text) {
+  if (text.size() != status_length)
+    return false;
+  for (const std::string& prefix : m.prefixes) {
+    if (!starts_with(text, prefix))
+      continue;
+    std::string_view rest = text.substr(prefix.size());
+    if (rest.size() < 7)
+      continue;
+    const std::string_view field = rest.substr(0, 6);
+    rest.remove_prefix(6);
+    bool number = field == "******";
+    if (!number) {
+      const auto digits = field.find_first_not_of(' ');
+      std::string_view value =
+          field.substr(digits == std::string_view::npos ? 6 : digits);
+      if (!value.empty() && value[0] == '-')
+        value.remove_prefix(1);
+      number = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
+    }
+    if (!number)
+      continue;
+    if (m.blanks_after_status) {
+      if (!starts_with(rest, "    "))
+        continue;
+      rest.remove_prefix(4);
+    }
+    if (rest.empty() || rest[0] != ')')
+      continue;
+    rest.remove_prefix(1);
+    if (rest.find_first_not_of(' ') == std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool ModuleTexts::is_char_input(int k) const {
+  return std::find(chars.begin(), chars.end(), k) != chars.end();
+}
+
+std::vector<ModuleTexts> read_module_table(const std::string& path) {
+  std::ifstream file(path);
+  if (!file)
+    throw std::runtime_error("module table: cannot read " + path);
+  std::vector<ModuleTexts> table;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    std::string name, key;
+    if (!(in >> name) || name[0] == '#' || !(in >> key))
+      continue;
+    auto at = std::find_if(table.begin(), table.end(),
+                           [&](const ModuleTexts& m) { return m.name == name; });
+    if (at == table.end()) {
+      table.push_back(ModuleTexts{});
+      table.back().name = name;
+      at = table.end() - 1;
+    }
+    ModuleTexts& m = *at;
+    if (key == "counts") {
+      in >> m.inputs >> m.outputs;
+    } else if (key == "usage") {
+      m.usage = quoted(in);
+    } else if (key == "outputs") {
+      m.outputs_text = quoted(in);
+    } else if (key == "chars") {
+      for (int k; in >> k;)
+        m.chars.push_back(k);
+    } else if (key == "prefix") {
+      m.prefixes.push_back(quoted(in));
+    } else if (key == "field") {
+      std::string value;
+      in >> value;
+      m.blanks_after_status = value != "no_blanks";
+    } else if (key == "text") {
+      m.texts.push_back(quoted(in));
+    } else if (key == "word") {
+      m.words.push_back(quoted(in));
+    } else {
+      throw std::runtime_error("module table: unknown key " + key + " in: " + line);
+    }
+  }
+  return table;
+}
+
+ModuleTexts module_texts(const std::string& path, std::string_view module) {
+  for (ModuleTexts& m : read_module_table(path))
+    if (m.name == module)
+      return m;
+  ModuleTexts m;
+  m.name = module;
+  return m;
+}
+
+std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) {
+  if (text.empty())
+    return "empty error text";
+  if ((m.inputs >= 0 && text == m.usage) || (m.outputs >= 0 && text == m.outputs_text) ||
+      text == "Out of memory.")
+    return {};
+  if (std::find(m.texts.begin(), m.texts.end(), text) != m.texts.end())
+    return {};
+  if (status_message_of(m, text))
+    return {};
+  std::string_view rest = text;
+  long k = 0;
+  if (starts_with(rest, "Input #")) {
+    rest.remove_prefix(7);
+    if (!take_number(rest, k) || k < 1 || k > nrhs)
+      return "names an input that the call does not have";
+    const bool is_char = m.is_char_input(static_cast<int>(k));
+    if (rest == " is not a numeric array." && !is_char)
+      return {};
+    if (rest == " is not a character string." && is_char)
+      return {};
+    if (rest == " has too many rows.")
+      return {};
+    if (starts_with(rest, " must have at least ")) {
+      rest.remove_prefix(20);
+      long n = 0;
+      if (take_number(rest, n) && n > 0 && rest == " elements.")
+        return {};
+      return "malformed length text";
+    }
+    if (starts_with(rest, " must ") && rest.size() > 7 && rest.back() == '.')
+      return {};
+  }
+  return "not a known text of " + m.name;
+}
+
+std::string unknown_identifier(const ModuleTexts& m, std::string_view identifier) {
+  const std::string head = "tofspec:" + m.name + ":";
+  if (!starts_with(identifier, head))
+    return "identifier does not start with " + head;
+  const std::string_view why = identifier.substr(head.size());
+  if (std::find(reasons.begin(), reasons.end(), why) == reasons.end())
+    return "unknown reason in identifier";
+  return {};
+}
+
+} // namespace testhost

@@ -1,0 +1,34 @@
+#pragma once
+// The texts a module may end a call with (tests/fuzz/modules.txt), and the check
+// that an error text is one of them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testhost {
+
+struct ModuleTexts {
+  std::string name;
+  int inputs = -1; // -1: not in the table
+  int outputs = -1;
+  std::string usage, outputs_text;
+  std::vector<int> chars;
+  std::vector<std::string> prefixes, texts, words;
+  bool blanks_after_status = true;
+
+  bool is_char_input(int k) const;
+};
+
+// The table at path; a module without lines gets an entry with only its name.
+std::vector<ModuleTexts> read_module_table(const std::string& path);
+ModuleTexts module_texts(const std::string& path, std::string_view module);
+
+// Empty when text is a text the module may raise in a call with nrhs inputs
+// (its own texts, the shared argument texts, or a status message of one of its
+// prefixes), else why not.
+std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs);
+// Empty when identifier is tofspec:<module>:<one of the known reasons>.
+std::string unknown_identifier(const ModuleTexts& m, std::string_view identifier);
+
+} // namespace testhost

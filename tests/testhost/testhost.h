@@ -1,0 +1,87 @@
+#pragma once
+// The test side of the stand-in host: building input arrays of every class,
+// calling a module's mexFunction as the interpreter would, and checking what a
+// module must never do to the session (change an input, leave an array it made
+// neither returned nor released, let an exception through, fill too few output
+// slots).
+
+#include "mex.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+// What mexErrMsgTxt and mexErrMsgIdAndTxt raise.
+struct HostError {
+  std::string identifier;
+  std::string text;
+};
+
+struct ArrayDeleter {
+  void operator()(mxArray* a) const { mxDestroyArray(a); }
+};
+using Array = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// The classes a caller can pass; the fuzzer picks among them.
+enum class Kind {
+  real_double,
+  single,
+  int32,
+  logical,
+  text,
+  complex_double,
+  sparse_double,
+  cell,
+  structure
+};
+inline constexpr int kind_count = 9;
+const char* kind_name(Kind kind);
+
+// An m-by-n array of kind whose elements, in column order, are values converted
+// to the kind (cycled when values is shorter; text takes the value modulo 128 as
+// a character, a sparse array keeps its non-zero values, a cell holds 1-by-1
+// doubles).
+Array make(Kind kind, std::size_t m, std::size_t n, std::span<const double> values);
+Array column(std::vector<double> values);
+Array text(std::string_view characters);
+
+using MexFunction = void (*)(int, mxArray**, int, const mxArray**);
+
+struct Result {
+  bool raised = false;
+  std::string identifier;
+  std::string text;
+  std::string printed;               // everything written through mexPrintf
+  std::vector<Array> outputs;        // slots 0 to nlhs - 1 (the filled ones)
+  std::vector<std::string> findings; // every broken rule of the host interface
+};
+
+// Calls fn with nlhs and the inputs as the interpreter does (max(nlhs, 1) output
+// slots, exactly nrhs input slots) and checks, after it: inputs bit-for-bit
+// unchanged, no exception but the host error, on a normal return every requested
+// slot holding a new real double column and every other array the call made
+// released, and nothing allocated with mxMalloc left over. An array made in a
+// call that ends with the host error is dropped, as the host drops it.
+Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs);
+inline Result call(MexFunction fn, int nlhs, const std::vector<const mxArray*>& inputs) {
+  return call(fn, nlhs, std::span<const mxArray* const>(inputs));
+}
+
+// Host behaviours that differ between real hosts.
+enum class StringCopy { whole_or_nothing, truncate };
+void set_string_copy(StringCopy mode);
+// Creating an array of more bytes than this raises std::bad_alloc, as a host does
+// when it runs out of memory.
+void set_allocation_limit(std::size_t bytes);
+
+// Arrays alive now (made by tests or by modules, not yet destroyed).
+std::int64_t live_arrays();
+
+// Elements of a real double array, in column order.
+std::vector<double> values(const mxArray* a);
+
+} // namespace testhost

@@ -1,0 +1,150 @@
+# Included from tests/CMakeLists.txt. Every gateways/<module>.cpp is built a
+# second time against the stand-in host of this folder (never into build/mex):
+#   build/testhost/<module>.so   loaded by the gateway tests (tests/gateway/)
+#   fuzz_<module>                libFuzzer target (TOFSPEC_SANITIZE=fuzzer only)
+#   replay_<module>              runs the fuzz corpus and regressions once (ctest)
+# Nothing here needs a line per module: a new gateway source is picked up by the
+# glob of the top-level CMakeLists.txt; its texts go into tests/fuzz/modules.txt.
+
+set(TOFSPEC_TESTHOST_SOURCE ${CMAKE_CURRENT_LIST_DIR})
+set(TOFSPEC_FUZZ_SOURCE ${PROJECT_SOURCE_DIR}/tests/fuzz)
+set(TOFSPEC_TESTHOST_MODULE_DIR ${PROJECT_BINARY_DIR}/testhost)
+set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/entry.cpp
+    ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp)
+set(TOFSPEC_TESTHOST_SOURCES ${TOFSPEC_TESTHOST_SOURCE}/testhost.cpp
+    ${TOFSPEC_TESTHOST_SOURCE}/module_table.cpp)
+set(TOFSPEC_DECODE_SOURCES ${TOFSPEC_FUZZ_SOURCE}/decode.cpp)
+set(TOFSPEC_TESTHOST_DEFINITIONS
+    TOFSPEC_MODULE_TABLE="${TOFSPEC_FUZZ_SOURCE}/modules.txt"
+    TOFSPEC_FUZZ_CORPUS="${TOFSPEC_FUZZ_SOURCE}")
+
+# The host as a shared library, so that modules loaded at run time share it.
+add_library(tofspec_testhost SHARED ${TOFSPEC_TESTHOST_SOURCES})
+target_include_directories(tofspec_testhost PUBLIC ${TOFSPEC_TESTHOST_SOURCE})
+target_compile_options(tofspec_testhost PRIVATE ${TOFSPEC_WARNINGS})
+target_compile_definitions(tofspec_testhost PUBLIC ${TOFSPEC_TESTHOST_DEFINITIONS})
+set_target_properties(tofspec_testhost PROPERTIES CXX_VISIBILITY_PRESET default
+                      VISIBILITY_INLINES_HIDDEN OFF)
+
+set(TOFSPEC_TESTHOST_TARGETS "")
+foreach(module ${TOFSPEC_MODULES})
+  add_library(${module}_testhost MODULE ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
+              ${TOFSPEC_HOST_SOURCES})
+  # "mex.h" is the stand-in here, and only here.
+  target_include_directories(${module}_testhost BEFORE PRIVATE ${TOFSPEC_TESTHOST_SOURCE})
+  target_compile_options(${module}_testhost PRIVATE ${TOFSPEC_WARNINGS})
+  target_link_libraries(${module}_testhost PRIVATE tofspec_testhost tofspec_core
+                        tofspec_status)
+  set_target_properties(${module}_testhost PROPERTIES
+    OUTPUT_NAME ${module} PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_TESTHOST_MODULE_DIR})
+  list(APPEND TOFSPEC_TESTHOST_TARGETS ${module}_testhost)
+endforeach()
+
+# Gateway tests: every tests/gateway/*_test.cpp, run for every module.
+find_package(Threads REQUIRED)
+file(GLOB TOFSPEC_GATEWAY_TESTS CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/tests/gateway/*_test.cpp)
+add_executable(tofspec_gateway_tests ${TOFSPEC_GATEWAY_TESTS}
+               ${PROJECT_SOURCE_DIR}/tests/gateway/loaded_module.cpp ${TOFSPEC_DECODE_SOURCES})
+target_include_directories(tofspec_gateway_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/gateway
+                           ${TOFSPEC_FUZZ_SOURCE})
+target_link_libraries(tofspec_gateway_tests PRIVATE tofspec_testhost GTest::gmock
+                      GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
+target_compile_options(tofspec_gateway_tests PRIVATE ${TOFSPEC_WARNINGS})
+string(REPLACE ";" "," TOFSPEC_MODULE_LIST "${TOFSPEC_MODULES}")
+target_compile_definitions(tofspec_gateway_tests PRIVATE
+  TOFSPEC_TESTHOST_MODULE_DIR="${TOFSPEC_TESTHOST_MODULE_DIR}"
+  TOFSPEC_TESTHOST_MODULES="${TOFSPEC_MODULE_LIST}")
+add_dependencies(tofspec_gateway_tests ${TOFSPEC_TESTHOST_TARGETS})
+gtest_discover_tests(tofspec_gateway_tests TEST_PREFIX "gateway." DISCOVERY_TIMEOUT 60)
+
+# The fuzz driver, linked with one module each.
+function(tofspec_add_fuzz_driver target module)
+  add_executable(${target} ${TOFSPEC_FUZZ_SOURCE}/fuzz_module.cpp
+                 ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp ${TOFSPEC_HOST_SOURCES}
+                 ${TOFSPEC_TESTHOST_SOURCES} ${TOFSPEC_DECODE_SOURCES} ${ARGN})
+  target_include_directories(${target} BEFORE PRIVATE ${TOFSPEC_TESTHOST_SOURCE}
+                             ${TOFSPEC_FUZZ_SOURCE})
+  target_compile_options(${target} PRIVATE ${TOFSPEC_WARNINGS})
+  target_compile_definitions(${target} PRIVATE ${TOFSPEC_TESTHOST_DEFINITIONS}
+                             TOFSPEC_FUZZ_MODULE="${module}")
+  target_link_libraries(${target} PRIVATE tofspec_core tofspec_status)
+endfunction()
+
+if(TOFSPEC_SANITIZE STREQUAL "fuzzer")
+  add_custom_target(tofspec_fuzzers)
+  foreach(module ${TOFSPEC_MODULES})
+    tofspec_add_fuzz_driver(fuzz_${module} ${module})
+    target_link_options(fuzz_${module} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(tofspec_fuzzers fuzz_${module})
+  endforeach()
+  # Coverage counts the module's code, not the stand-in host or the decoder.
+  set_source_files_properties(${TOFSPEC_TESTHOST_SOURCES} ${TOFSPEC_DECODE_SOURCES}
+    ${TOFSPEC_FUZZ_SOURCE}/fuzz_module.cpp
+    PROPERTIES COMPILE_OPTIONS "-fno-sanitize=fuzzer-no-link")
+else()
+  # Without libFuzzer: every kept fuzz input runs once, as a test.
+  foreach(module ${TOFSPEC_MODULES})
+    tofspec_add_fuzz_driver(replay_${module} ${module} ${TOFSPEC_FUZZ_SOURCE}/replay_main.cpp)
+    add_test(NAME fuzz_replay.${module} COMMAND replay_${module}
+             ${TOFSPEC_FUZZ_SOURCE}/corpus/common ${TOFSPEC_FUZZ_SOURCE}/corpus/${module}
+             ${TOFSPEC_FUZZ_SOURCE}/regressions/${module})
+  endforeach()
+endif()
+
+if(TOFSPEC_MEX)
+  # Checked runs: every Octave test once more, with each module behind a wrapper
+  # that compares the inputs of every call, good or refused, with copies taken
+  # before it. The wrapper carries the module's help text; the module itself is
+  # linked in as <module>_unchecked.
+  set(checked_dir ${PROJECT_BINARY_DIR}/mex-checked)
+  file(MAKE_DIRECTORY ${checked_dir})
+  file(READ ${TOFSPEC_TESTHOST_SOURCE}/checked_wrapper.m.in wrapper_template)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${TOFSPEC_TESTHOST_SOURCE}/checked_wrapper.m.in)
+  foreach(module ${TOFSPEC_MODULES})
+    set(help "")
+    if(EXISTS ${PROJECT_SOURCE_DIR}/gateways/${module}.m)
+      file(READ ${PROJECT_SOURCE_DIR}/gateways/${module}.m help)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                   ${PROJECT_SOURCE_DIR}/gateways/${module}.m)
+    endif()
+    string(REPLACE "@MODULE@" "${module}" wrapper "${wrapper_template}")
+    file(WRITE ${checked_dir}/${module}.m.new "${help}${wrapper}")
+    file(COPY_FILE ${checked_dir}/${module}.m.new ${checked_dir}/${module}.m ONLY_IF_DIFFERENT)
+    file(REMOVE ${checked_dir}/${module}.m.new)
+    file(CREATE_LINK ${TOFSPEC_MEX_DIR}/${module}${TOFSPEC_MEX_SUFFIX}
+         ${checked_dir}/${module}_unchecked${TOFSPEC_MEX_SUFFIX} SYMBOLIC)
+  endforeach()
+  foreach(script ${TOFSPEC_OCTAVE_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME octave-checked.${name}
+             COMMAND ${OCTAVE_CLI} --no-history --quiet --norc --path ${checked_dir}
+                     --path ${CMAKE_CURRENT_SOURCE_DIR}/octave/support ${script})
+    set_tests_properties(octave-checked.${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+
+  # The shipped modules import the host's functions and export only mexFunction:
+  # nothing of the stand-in host is in them.
+  foreach(module ${TOFSPEC_MODULES})
+    add_test(NAME shipped.${module}
+             COMMAND sh ${TOFSPEC_TESTHOST_SOURCE}/check_shipped.sh
+                     ${TOFSPEC_MEX_DIR}/${module}${TOFSPEC_MEX_SUFFIX})
+  endforeach()
+
+  # Under AddressSanitizer Octave needs the sanitizer runtimes preloaded.
+  if(TOFSPEC_SANITIZE STREQUAL "address")
+    foreach(runtime asan ubsan)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${runtime}.so
+                      OUTPUT_VARIABLE ${runtime}_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endforeach()
+    get_property(all_tests DIRECTORY PROPERTY TESTS)
+    foreach(t ${all_tests})
+      if(t MATCHES "^octave")
+        set_tests_properties(${t} PROPERTIES ENVIRONMENT
+          "ASAN_OPTIONS=detect_leaks=0;LD_PRELOAD=${asan_path}:${ubsan_path}")
+      endif()
+    endforeach()
+  endif()
+endif()

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Runs every Octave test once under valgrind memcheck and fails on any invalid
+# read or write, use of an undefined value, bad free, or definite or indirect
+# leak whose stack passes through tofspec code (a module's .mex, or a routine of
+# this repository). Octave's own start-up leaks are suppressed
+# (tools/memcheck.supp); anything else valgrind reports is counted, not failed.
+#   tools/memcheck.sh BUILD_DIR [JOBS]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "$1" = "--one" ]; then
+  build="$2"
+  script="$3"
+  name=$(basename "$script" .m)
+  status=0
+  valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+    --errors-for-leak-kinds=definite,indirect --num-callers=40 --keep-debuginfo=yes \
+    --suppressions="$root/tools/memcheck.supp" --log-file="$build/memcheck/$name.log" \
+    octave-cli --no-history --quiet --norc --path "$build/mex" \
+    --path "$root/tests/octave/support" "$script" > "$build/memcheck/$name.out" 2>&1 ||
+    status=$?
+  echo "$status" > "$build/memcheck/$name.status"
+  exit 0
+fi
+
+build=$(cd "$1" && pwd)
+jobs="${2:-$(nproc)}"
+rm -rf "$build/memcheck"
+mkdir -p "$build/memcheck"
+ls "$root"/tests/octave/*_test.m | xargs -P "$jobs" -n 1 "$0" --one "$build"
+
+failed=0
+for log in "$build"/memcheck/*.log; do
+  name=$(basename "$log" .log)
+  # One record per report: lines from a report's first line to the blank line.
+  ours=$(awk '
+    /^==[0-9]+== *$/ { if (rec != "" && rec ~ /(\.mex\)|tofspec|mexFunction|[?][?][?]\n[^\n]*call_mex)/ && rec !~ /ERROR SUMMARY|HEAP SUMMARY|LEAK SUMMARY/) { n++; print rec > "/dev/stderr" } rec = ""; next }
+    /^==[0-9]+== (Invalid|Conditional|Use of uninitialised|Mismatched|Syscall param|Source and destination|Argument|.* are (definitely|indirectly) lost)/ { rec = $0; next }
+    rec != "" { rec = rec "\n" $0 }
+    END { print n + 0 }' "$log" 2> "$build/memcheck/$name.tofspec")
+  others=$(sed -n 's/^==[0-9]*== ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$log")
+  status=$(cat "$build/memcheck/$name.status")
+  printf '%-40s tofspec %s, elsewhere %s, test exit %s\n' "$name" "$ours" \
+    "$(( ${others:-0} - ours ))" "$status"
+  if [ "$ours" -ne 0 ] || [ "$status" -ne 0 ]; then
+    failed=1
+    cat "$build/memcheck/$name.tofspec"
+    tail -5 "$build/memcheck/$name.out"
+  fi
+done
+echo "logs in $build/memcheck/"
+exit "$failed"
