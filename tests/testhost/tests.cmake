@@ -117,7 +117,15 @@ if(TOFSPEC_MEX)
     file(CREATE_LINK ${TOFSPEC_MEX_DIR}/${module}${TOFSPEC_MEX_SUFFIX}
          ${checked_dir}/${module}_unchecked${TOFSPEC_MEX_SUFFIX} SYMBOLIC)
   endforeach()
-  foreach(script ${TOFSPEC_OCTAVE_TESTS})
+  # The help and identifier tests look at the modules themselves, not at calls;
+  # under a sanitizer the plain runs already cover the calls, and the wrappers'
+  # copies would only slow them down.
+  set(checked_scripts ${TOFSPEC_OCTAVE_TESTS})
+  list(FILTER checked_scripts EXCLUDE REGEX "/(help|error_identifiers)_test\\.m$")
+  if(TOFSPEC_SANITIZE)
+    set(checked_scripts "")
+  endif()
+  foreach(script ${checked_scripts})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME octave-checked.${name}
              COMMAND ${OCTAVE_CLI} --no-history --quiet --norc --path ${checked_dir}
