@@ -22,7 +22,7 @@ test:
 demo:
 	tools/deps.sh demo
 	$(MAKE) --no-print-directory all
-	$(OCTAVE) --path $(BUILD)/mex examples/tofspec_demo.m
+	$(OCTAVE) --path $(BUILD)/mex --path examples --eval "tofspec_demo('$(BUILD)/demo.png')"
 
 bench:
 	tools/deps.sh bench

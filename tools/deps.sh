@@ -1,12 +1,15 @@
 #!/bin/sh
 # Makes sure the Debian packages a make target needs are installed: installs the
 # missing ones when run as root, otherwise names them and fails.
-#   tools/deps.sh test|fuzz|memcheck|bench
+#   tools/deps.sh test|demo|fuzz|memcheck|bench
 set -eu
 
 base="cmake g++ make octave liboctave-dev libgtest-dev libgmock-dev libbenchmark-dev"
 case "${1:-test}" in
-  test | demo | bench) wanted="$base" ;;
+  test | bench) wanted="$base" ;;
+  # The demo's figure: gnuplot draws it without a screen, and Octave measures its
+  # text with the FreeFont that octave-common only recommends.
+  demo) wanted="$base gnuplot-nox fonts-freefont-otf" ;;
   fuzz) wanted="$base clang libclang-rt-14-dev" ;;
   memcheck) wanted="$base valgrind" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
