@@ -6,7 +6,8 @@ set -eu
 
 base="cmake g++ make octave liboctave-dev libgtest-dev libgmock-dev libbenchmark-dev"
 case "${1:-test}" in
-  test | demo | bench) wanted="$base" ;;
+  test | demo) wanted="$base" ;;
+  bench) wanted="$base python3" ;;
   fuzz) wanted="$base clang libclang-rt-14-dev" ;;
   memcheck) wanted="$base valgrind" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
