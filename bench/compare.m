@@ -149,7 +149,7 @@ if quick
   runs = [3, 3];
 else
   calls = [10000, 1];
-  runs = [7, 11];
+  runs = [7, 15];
 end
 numpy = numpy_times();
 have_floor = exist('tofspec_floor') == 3;

@@ -4,10 +4,12 @@ floor of its own benchmark file, in ns per element, and their ratio.
 
     tools/bench_table.py build/bench/kernels.json
 
-A floor is a benchmark whose name has the word "floor" in it. A kernel is paired
-with the floor that has the same arguments and shares the longest run of leading
-name words with it (BM_deriv_floor/1000 for BM_deriv_1_1d/1000). Standard
-library only.
+A floor is a benchmark with "floor" in its name. A kernel is paired with the
+floor that shares the most leading name words with it (at least two, "BM" and
+the family: BM_deriv_floor for BM_deriv_1_1d) and the same size (the first
+number among the arguments, named or not); among those, one with the same other arguments and labels is
+preferred (BM_rebin_floor/finer/1000 for BM_rebin_1d_hist/finer/1000).
+Standard library only.
 """
 
 import json
@@ -21,6 +23,20 @@ def split(name):
     """Base name words and the argument part: BM_a_b/1000/2 -> ([BM, a, b], 1000/2)."""
     base, _, args = name.partition("/")
     return base.split("_"), args
+
+
+def size_and_rest(args):
+    """The first numeric argument (the size) and the other parts of the arguments."""
+    parts = args.split("/") if args else []
+    for k, part in enumerate(parts):
+        value = part.rpartition(":")[2]  # named arguments read n:1000
+        if value.isdigit():
+            return int(value), parts[:k] + parts[k + 1:]
+    return None, parts
+
+
+def is_floor(run):
+    return any("floor" in word for word in split(run["name"])[0])
 
 
 def ns_per_element(run):
@@ -45,19 +61,22 @@ def shared_words(a, b):
 
 
 def pair(runs):
-    floors = [r for r in runs if "floor" in split(r["name"])[0]]
-    kernels = [r for r in runs if r not in floors]
+    floors = [r for r in runs if is_floor(r)]
+    kernels = [r for r in runs if not is_floor(r)]
     rows = []
     for k in kernels:
         words, args = split(k["name"])
-        best, best_len = None, 1  # more than the common "BM"
+        size, rest = size_and_rest(args)
+        best, best_score = None, None
         for f in floors:
             fwords, fargs = split(f["name"])
-            if fargs != args:
-                continue
+            fsize, frest = size_and_rest(fargs)
             shared = shared_words(words, fwords)
-            if shared > best_len:
-                best, best_len = f, shared
+            if shared < 2 or fsize != size:
+                continue
+            score = (shared, frest == rest, len(set(frest) & set(rest)))
+            if best_score is None or score > best_score:
+                best, best_score = f, score
         rows.append((k, best))
     return rows
 
@@ -72,17 +91,17 @@ def main(argv):
     print("Kernels (Google Benchmark, one thread): ns per element beside the streaming floor")
     print(machine_line(data.get("context", {}).get("date")))
     print()
-    header = f"{'kernel':<34} {'args':<16} {'kernel ns/el':>12} {'floor ns/el':>12} {'ratio':>7}"
+    header = (f"{'kernel (arguments)':<44} {'kernel ns/el':>12} {'floor ns/el':>12} "
+              f"{'ratio':>6}  floor")
     print(header)
-    print("-" * len(header))
+    print("-" * (len(header) + 20))
     for k, f in pair(runs):
-        words, args = split(k["name"])
         kn = ns_per_element(k)
         if f is None:
-            print(f"{'_'.join(words):<34} {args:<16} {kn:>12.3f} {'no floor':>12} {'':>7}")
+            print(f"{k['name']:<44} {kn:>12.3f} {'-':>12} {'-':>6}  none found")
             continue
         fn = ns_per_element(f)
-        print(f"{'_'.join(words):<34} {args:<16} {kn:>12.3f} {fn:>12.3f} {kn / fn:>7.2f}")
+        print(f"{k['name']:<44} {kn:>12.3f} {fn:>12.3f} {kn / fn:>6.2f}  {f['name']}")
     return 0
 
 
