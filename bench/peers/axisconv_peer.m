@@ -91,31 +91,35 @@ end
 
 function [code, p] = coefficients(units, emode, delta, x1, x2, efix)
   % p = [path power, sine power, time power, factor, sign, offset].
-  code = lower(strtrim(units(1:min(end, 10))));
+  persistent tables transfer
   E = 5227037.095243507;
-  common = struct('t', [0 0 1 1], 'v', [1 0 -1 1000000], 'tau', [-1 0 1 0.000001], ...
-                  'lam', [-1 0 1 0.003956033979027558], 'k', [1 0 -1 1588.2536248397116], ...
-                  'e', [2 0 -2 E]);
-  table = common;
-  if emode == 0
-    table.d = [-1 -1 1 0.001978016989513779];
-    table.q = [1 1 -1 3176.5072496794232];
-    table.sq = [2 2 -2 10090198.307265934];
-  else
-    leg = {'1', '2'}{emode};
-    for name = {'v', 'tau', 'lam', 'k', 'e'}
-      table.([name{1} leg]) = common.(name{1});
+  if isempty(tables)
+    common = struct('t', [0 0 1 1], 'v', [1 0 -1 1000000], 'tau', [-1 0 1 0.000001], ...
+                    'lam', [-1 0 1 0.003956033979027558], 'k', [1 0 -1 1588.2536248397116], ...
+                    'e', [2 0 -2 E]);
+    tables = {common, common, common};
+    tables{1}.d = [-1 -1 1 0.001978016989513779];
+    tables{1}.q = [1 1 -1 3176.5072496794232];
+    tables{1}.sq = [2 2 -2 10090198.307265934];
+    for mode = 1:2
+      for name = {'v', 'tau', 'lam', 'k', 'e'}
+        tables{mode + 1}.([name{1} num2str(3 - mode)]) = common.(name{1});
+      end
+      tables{mode + 1}.w = [2 0 -2 E];
+      tables{mode + 1}.wn = [2 0 -2 42158901.688724406];
+      tables{mode + 1}.thz = [2 0 -2 1263892.076384304];
     end
-    table.w = [2 0 -2 E];
-    table.wn = [2 0 -2 42158901.688724406];
-    table.thz = [2 0 -2 1263892.076384304];
+    transfer = struct('w', 1, 'wn', 8.065544766668696, 'thz', 0.24179894907086444);
   end
+  text = units(1:min(end, 10));
+  kept = find(text != ' ');
+  code = lower(text(min(kept):max(kept)));
+  table = tables{emode + 1};
   if numel(code) < 1 || numel(code) > 4 || !isfield(table, code)
     error('axisconv_peer: Check validity of input and/or output units for units conversion');
   end
   sign = 1;
   offset = 0;
-  transfer = struct('w', 1, 'wn', 8.065544766668696, 'thz', 0.24179894907086444);
   if strcmp(code, 't')
     if emode == 0
       offset = delta;
