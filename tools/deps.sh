@@ -6,12 +6,13 @@ set -eu
 
 base="cmake g++ make octave liboctave-dev libgtest-dev libgmock-dev libbenchmark-dev"
 case "${1:-test}" in
-  test | demo) wanted="$base" ;;
-  bench) wanted="$base python3" ;;
+  test | demo | bench) wanted="$base" ;;
   fuzz) wanted="$base clang libclang-rt-14-dev" ;;
   memcheck) wanted="$base valgrind" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
+# make bench reads its tables and runs numpy (when installed) with Debian's Python.
+if [ "${1:-test}" = bench ]; then wanted="$wanted python3"; fi
 
 missing=""
 for package in $wanted; do
