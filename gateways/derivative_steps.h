@@ -23,7 +23,9 @@ inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
   f.at_least(3, ny);
   if (f.failed())
     return;
-  const auto yd = f.output(0, ny), ed = f.output(1, ny);
+  // Both kernels write every element, end points included, whenever the sizes
+  // agree, and gradone and gradtwo always hand them agreeing sizes.
+  const auto yd = f.output_uninit(0, ny), ed = f.output_uninit(1, ny);
   std::int32_t IERR = 0;
   differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data());
   f.stop_if(IERR != 0, "Problems differentiating (IERR = ", IERR);

@@ -158,6 +158,15 @@ std::span<double> Frame::output(int slot, std::int32_t rows) {
   return {mxGetPr(a), m};
 }
 
+std::span<double> Frame::output_uninit(int slot, std::int32_t rows) {
+  if (failed_)
+    return {};
+  const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
+  mxArray* a = mxCreateUninitNumericMatrix(m, 1, mxDOUBLE_CLASS, mxREAL);
+  plhs_[slot] = a;
+  return {mxGetPr(a), m};
+}
+
 void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
          const mxArray** prhs) {
   std::array<char, 128> text{};

@@ -60,6 +60,10 @@ public:
   // Creates output slot (from 0) as a zero-filled rows-by-1 double array (rows
   // below 0 count as 0) and hands it to the host at once. Empty after a failure.
   std::span<double> output(int slot, std::int32_t rows);
+  // As output, but its elements are left unset, which spares the host a fill
+  // that the routine repeats: only for an output whose every element the
+  // routine writes on every path that returns it.
+  std::span<double> output_uninit(int slot, std::int32_t rows);
 
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }

@@ -1,0 +1,249 @@
+% Whole calls from Octave: each module against the host's own cost of a call
+% (the floor MEX, bench/floor_mex.cpp) and against the fastest vectorised
+% Octave code for the same computation (bench/peers/<module>_peer.m), whose
+% results are checked against the module's on the same data first. One
+% process, the contenders interleaved run by run, the median of the runs.
+%
+%   octave-cli --path build/mex --path build/bench/mex --path bench --path bench/peers bench/compare.m
+%
+% The cases and their data are in bench/bench_cases.m.
+%
+% n = 100: one run is a loop of 10,000 calls (the per-call cost);
+% n = 1e6: one run is one call (throughput). Environment:
+%   TOFSPEC_NUMPY_TIMES  file of numpy times from bench/numpy_compare.py (optional)
+%   TOFSPEC_BENCH_QUICK  1 for a short run (fewer, shorter runs; for trying it out)
+%   TOFSPEC_BENCH_ONLY   modules to run, separated by commas (all by default)
+1;
+
+function code = timed_loop(fn, nargs, nout, calls, extra)
+  % The loop as Octave code, parsed before the clock starts.
+  outs = strjoin(arrayfun(@(k) sprintf('o%d', k), 1:nout, 'UniformOutput', false), ',');
+  ins = strjoin(arrayfun(@(k) sprintf('a%d', k), 1:nargs, 'UniformOutput', false), ',');
+  if !isempty(extra)
+    ins = [extra ',' ins];
+  end
+  code = sprintf(['clear o1 o2 o3; t0_ = tic; for k_ = 1:%d, [%s] = %s(%s); end; ' ...
+                  'elapsed_ = toc(t0_);'], calls, outs, fn, ins);
+end
+
+function settle_heap()
+  % A peer frees far more than glibc keeps, so whatever ran after it would get
+  % fresh pages from the system and pay their first touch (about 4 us per 4 KiB
+  % page here), an artefact of the order. 48 MB of touched memory left free
+  % before every contender (below glibc's trim threshold, in arrays below its
+  % mmap threshold) gives each the same start.
+  a = ones(3e6, 1);
+  b = ones(3e6, 1);
+end
+
+function seconds = run_loop(code, args, floor_rows, floor_reads)
+  settle_heap();
+  for k = 1:numel(args)
+    eval(sprintf('a%d = args{%d};', k, k));
+  end
+  rows_ = floor_rows;
+  reads_ = floor_reads;
+  eval(code);
+  seconds = elapsed_;
+end
+
+function [verdict, ok] = check(module_out, peer_out)
+  ok = true;
+  worst = 0;
+  for k = 1:numel(module_out)
+    a = module_out{k};
+    b = peer_out{k};
+    if !isequal(size(a), size(b))
+      verdict = sprintf('output %d: %dx%d vs %dx%d', k, rows(a), columns(a), rows(b), columns(b));
+      ok = false;
+      return;
+    end
+    if !isequaln(a, b)
+      scale = max(abs(a(:)));
+      if scale == 0 || !isfinite(scale)
+        scale = 1;
+      end
+      worst = max(worst, max(abs(a(:) - b(:))) / scale);
+    end
+  end
+  if worst == 0
+    verdict = 'same bits';
+  elseif worst <= 1e-10
+    verdict = sprintf('rel %.0e', worst);
+  else
+    verdict = sprintf('DIFFERS rel %.1e', worst);
+    ok = false;
+  end
+end
+
+function times = numpy_times()
+  times = struct('key', {}, 'n', {}, 'seconds', {});
+  file = getenv('TOFSPEC_NUMPY_TIMES');
+  if isempty(file) || !exist(file, 'file')
+    return;
+  end
+  fid = fopen(file, 'r');
+  while true
+    line = fgetl(fid);
+    if !ischar(line)
+      break;
+    end
+    parts = strsplit(strtrim(line), "\t");
+    if numel(parts) == 3 && !any(parts{1} == '#')
+      times(end+1) = struct('key', parts{1}, 'n', str2double(parts{2}), ...
+                            'seconds', str2double(parts{3}));
+    end
+  end
+  fclose(fid);
+end
+
+function s = numpy_for(times, key, n)
+  s = NaN;
+  for t = times
+    if strcmp(t.key, key) && t.n == n
+      s = t.seconds;
+    end
+  end
+end
+
+function s = show(seconds, n)
+  if isnan(seconds)
+    s = '-';
+  elseif n <= 1000
+    s = sprintf('%.2f us', 1e6 * seconds);
+  else
+    s = sprintf('%.2f ms', 1e3 * seconds);
+  end
+end
+
+function s = ratio(a, b)
+  if isnan(a) || isnan(b)
+    s = '-';
+  else
+    s = sprintf('%.2f', a / b);
+  end
+end
+
+function cpu = cpu_model()
+  cpu = 'unknown processor';
+  try
+    info = fileread('/proc/cpuinfo');
+    m = regexp(info, 'model name\s*:\s*([^\n]*)', 'tokens', 'once');
+    if !isempty(m)
+      cpu = strtrim(m{1});
+    end
+  end
+end
+
+% glibc gives arrays of a few MB fresh pages from the system until the process
+% has freed a larger array; the first touch of each 4 KiB page then costs
+% microseconds on a virtual machine and swamps every contender alike. Freeing
+% one array of nearly 32 MB first puts the process where any working session
+% is: arrays up to that size come from memory it already holds.
+warm = ones(4e6 - 1024, 1);
+clear warm
+quick = strcmp(getenv('TOFSPEC_BENCH_QUICK'), '1');
+sizes = [100, 1e6];
+if quick
+  calls = [1000, 1];
+  runs = [3, 3];
+else
+  calls = [10000, 1];
+  runs = [7, 15];
+end
+numpy = numpy_times();
+have_floor = exist('tofspec_floor') == 3;
+
+printf('Whole calls from Octave %s: module, floor MEX (the host''s own cost of the call), vectorised Octave peer\n', version());
+printf('machine: %s, %d cores; date: %s\n', cpu_model(), nproc(), datestr(now, 'yyyy-mm-ddTHH:MM:SS'));
+printf('median of %d runs at n = 100 (each a loop of %d calls, time per call) and %d runs at n = 1e6 (one call each)\n', ...
+       runs(1), calls(1), runs(2));
+if isempty(numpy)
+  printf('numpy: not installed (Debian python3-numpy), column skipped\n');
+end
+if !have_floor
+  printf('floor MEX not built (build target tofspec_floor_mex): floor column skipped\n');
+end
+printf('\n');
+header = sprintf('%-9s %-15s %7s %11s %11s %11s %11s %7s %7s %7s  %s', 'module', 'case', 'n', ...
+                 'module', 'floor', 'peer', 'numpy', 'm/floor', 'm/peer', 'm/numpy', 'peer check');
+printf('%s\n%s\n', header, repmat('-', 1, numel(header)));
+
+summary = {};
+only = strsplit(getenv('TOFSPEC_BENCH_ONLY'), ',');
+for c = bench_cases()'
+  c = c{1};
+  if !isempty(only{1}) && !any(strcmp(c.module, only))
+    continue;
+  end
+  if exist(c.module) != 3
+    printf('%-9s %-15s module not built yet: skipped\n', c.module, c.label);
+    continue;
+  end
+  peer = [c.module '_peer'];
+  for s = 1:numel(sizes)
+    n = sizes(s);
+    args = c.make(n);
+    module_out = cell(1, c.nout);
+    peer_out = cell(1, c.nout);
+    [module_out{:}] = feval(c.module, args{:});
+    [peer_out{:}] = feval(peer, args{:});
+    [verdict, same] = check(module_out, peer_out);
+    floor_rows = cellfun(@rows, module_out);
+    floor_reads = [];
+    if !isempty(c.reads)
+      floor_reads = c.reads(args);
+    end
+    % Rows of t: module, floor, peer.
+    contenders = {timed_loop(c.module, numel(args), c.nout, calls(s), '')};
+    slot = 1;
+    if have_floor
+      contenders{end+1} = timed_loop('tofspec_floor', numel(args), c.nout, calls(s), 'rows_,reads_');
+      slot(end+1) = 2;
+    end
+    if same
+      contenders{end+1} = timed_loop(peer, numel(args), c.nout, calls(s), '');
+      slot(end+1) = 3;
+    end
+    t = NaN(3, runs(s));
+    for r = 1:runs(s)
+      for k = 1:numel(contenders)
+        t(slot(k), r) = run_loop(contenders{k}, args, floor_rows, floor_reads) / calls(s);
+      end
+    end
+    m = median(t, 2);
+    np = numpy_for(numpy, c.key, n);
+    printf('%-9s %-15s %7s %11s %11s %11s %11s %7s %7s %7s  %s\n', c.module, c.label, ...
+           sprintf('%g', n), show(m(1), n), show(m(2), n), show(m(3), n), show(np, n), ...
+           ratio(m(1), m(2)), ratio(m(1), m(3)), ratio(m(1), np), verdict);
+    summary(end+1, :) = {c.module, c.label, n, m(1), m(2), m(3), np};
+  end
+end
+
+printf('(areasum''s floor also reads the data between its limits once)\n');
+printf('\nTargets: module <= 1.10 x floor at n = 100, <= 1.5 x floor at n = 1e6; faster than peer and numpy\n');
+missed = 0;
+for k = 1:rows(summary)
+  [module, label, n, tm, tf, tp, tn] = summary{k, :};
+  limit = 1.10;
+  if n > 1000
+    limit = 1.5;
+  end
+  problems = {};
+  if !isnan(tf) && tm > limit * tf
+    problems{end+1} = sprintf('%.2f x floor', tm / tf);
+  end
+  if !isnan(tp) && tm >= tp
+    problems{end+1} = 'not faster than peer';
+  end
+  if !isnan(tn) && tm >= tn
+    problems{end+1} = 'not faster than numpy';
+  end
+  if !isempty(problems)
+    missed = missed + 1;
+    printf('  %s (%s, n = %g): %s\n', module, label, n, strjoin(problems, ', '));
+  end
+end
+if missed == 0
+  printf('  all met\n');
+end
