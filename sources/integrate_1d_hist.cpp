@@ -1,9 +1,8 @@
 #include "integrate_1d_hist.h"
 
+#include "integration_limits.h"
 #include "kernel_status.h"
-#include "lower_index.h"
 #include "remark.h"
-#include "upper_index.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,6 +15,13 @@ namespace {
 inline double at(std::span<const double> a, std::int64_t position) {
   return a[static_cast<std::size_t>(position - 1)];
 }
+
+const LimitLines limit_lines = {
+    "Lower integration limit greater than upper integration limit (integrate_1d_hist)",
+    "Lower integration limit greater than maximum abscissa (integrate_1d_hist)",
+    "Lower integration limit less than minimum abscissa (integrate_1d_hist)",
+    "Upper integration limit less than minimum abscissa (integrate_1d_hist)",
+    "Upper integration limit greater than maximum abscissa (integrate_1d_hist)"};
 
 } // namespace
 
@@ -37,38 +43,11 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
     return fail("Sizes of signal and error arrays do not correspond (integrate_1d_hist)");
   if (n < 1)
     return fail("Must have at least one bin to perform integration (integrate_1d_hist)");
-  if (xlo && xhi && *xlo > *xhi)
-    return fail("Lower integration limit greater than upper integration limit "
-                "(integrate_1d_hist)");
-
+  const auto range = integration_range(IERR, x, xlo, xhi, limit_lines);
+  if (!range)
+    return {0.0, 0.0};
+  const auto [ml, mu, xa, xb] = *range;
   const auto last = static_cast<std::int64_t>(n + 1);
-  std::int64_t ml = 1, mu = last;
-  double xa = x.front(), xb = x.back();
-  if (xlo) {
-    ml = LOWER_INDEX_DP(x, *xlo);
-    // Past the last of 2147483647 boundaries the 32-bit position wraps below 1.
-    if (ml > last || ml < 1)
-      return fail("Lower integration limit greater than maximum abscissa "
-                  "(integrate_1d_hist)");
-    if (x.front() > *xlo) {
-      remark("Lower integration limit less than minimum abscissa (integrate_1d_hist)");
-      IERR = integration_warning;
-    } else {
-      xa = *xlo;
-    }
-  }
-  if (xhi) {
-    mu = UPPER_INDEX_DP(x, *xhi);
-    if (mu == 0)
-      return fail("Upper integration limit less than minimum abscissa "
-                  "(integrate_1d_hist)");
-    if (x.back() < *xhi) {
-      remark("Upper integration limit greater than maximum abscissa (integrate_1d_hist)");
-      IERR = integration_warning;
-    } else {
-      xb = *xhi;
-    }
-  }
 
   // Weight of the stretch from a to b inside bin k.
   const auto weight = [&](double a, double b, std::int64_t k) {

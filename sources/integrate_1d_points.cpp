@@ -1,9 +1,8 @@
 #include "integrate_1d_points.h"
 
+#include "integration_limits.h"
 #include "kernel_status.h"
-#include "lower_index.h"
 #include "remark.h"
-#include "upper_index.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,6 +19,13 @@ inline double at(std::span<const double> a, std::int64_t position) {
 inline double squared(double v) {
   return v * v;
 }
+
+const LimitLines limit_lines = {
+    "Lower integration limit greater than upper integration limit (integrate_1d_points)",
+    "Lower integration limit greater than maximum abscissa (integrate_1d_points)",
+    "Lower integration limit less than minimum abscissa (integrate_1d_points)",
+    "Upper integration limit less than minimum abscissa (integrate_1d_points)",
+    "Upper integration limit greater than maximum abscissa (integrate_1d_points)"};
 
 } // namespace
 
@@ -42,39 +48,11 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
   if (n < 2)
     return fail("Must have at least two data points to perform integration "
                 "(integrate_1d_points)");
-  if (xlo && xhi && *xlo > *xhi)
-    return fail("Lower integration limit greater than upper integration limit "
-                "(integrate_1d_points)");
-
+  const auto range = integration_range(IERR, x, xlo, xhi, limit_lines);
+  if (!range)
+    return {0.0, 0.0};
+  const auto [ml, mu, xa, xb] = *range;
   const auto last = static_cast<std::int64_t>(n);
-  std::int64_t ml = 1, mu = last;
-  double xa = x.front(), xb = x.back();
-  if (xlo) {
-    ml = LOWER_INDEX_DP(x, *xlo);
-    // Past the last of 2147483647 points the 32-bit position wraps below 1.
-    if (ml > last || ml < 1)
-      return fail("Lower integration limit greater than maximum abscissa "
-                  "(integrate_1d_points)");
-    if (x.front() > *xlo) {
-      remark("Lower integration limit less than minimum abscissa (integrate_1d_points)");
-      IERR = integration_warning;
-    } else {
-      xa = *xlo;
-    }
-  }
-  if (xhi) {
-    mu = UPPER_INDEX_DP(x, *xhi);
-    if (mu == 0)
-      return fail("Upper integration limit less than minimum abscissa "
-                  "(integrate_1d_points)");
-    if (x.back() < *xhi) {
-      remark(
-          "Upper integration limit greater than maximum abscissa (integrate_1d_points)");
-      IERR = integration_warning;
-    } else {
-      xb = *xhi;
-    }
-  }
 
   // No point at or between the limits: the trapezoid between the straight-line
   // values at xa and xb.
