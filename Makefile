@@ -39,6 +39,8 @@ bench:
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
 	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(OCTAVE) --path $(BUILD)/mex \
 	  --path $(BUILD)/bench/mex --path bench --path bench/peers bench/compare.m
+	@echo "Peak memory of one call at n = 1e7:"
+	bench/peak_memory.sh $(BUILD)
 
 # The Octave package, $(BUILD)/tofspec-<version>.tar.gz: pkg install <file>.
 package:
