@@ -94,32 +94,34 @@ private:
   std::size_t n_, first_ = 0, last_ = 0, count_ = 0;
 };
 
-// Whole blocks of points: judge marks the removed ones (1, else 0) of a block
-// from its first position, the block is copied to the outputs, and the few
-// removed points then have their runs filled over the copy.
-constexpr std::size_t block = 512;
+// Whole blocks of points are copied to the outputs; then judge marks the removed
+// points (1, else 0) of each stretch of a block between first and last, and tells
+// whether it marked any; the few removed points have their runs filled over the
+// copy.
+constexpr std::size_t block = 512, stretch = 16;
 using Mark = std::uint64_t;
-using Marks = std::array<Mark, block + 8>;
+using Stretch = std::array<Mark, stretch>;
 
 template <class X, class Judge>
-std::size_t sweep(X x, const Arrays& a, std::size_t n, Judge judge) {
-  Marks marks;
+TOFSPEC_VECTOR_CLONES std::size_t sweep(X x, const Arrays& a, std::size_t n,
+                                        std::size_t first, std::size_t last,
+                                        Judge judge) {
   Runs<X> runs(x, a, n);
+  Stretch marks;
   for (std::size_t lo = 0; lo < n; lo += block) {
-    const std::size_t len = std::min(block, n - lo);
-    judge(lo, len, marks.data());
-    std::fill_n(marks.data() + len, 8, 0);
-    std::copy_n(a.y + lo, len, a.yout + lo);
-    std::copy_n(a.e + lo, len, a.eout + lo);
-    for (std::size_t k = 0; k < len; k += 8) {
-      Mark any = 0;
-      for (std::size_t j = k; j < k + 8; ++j)
-        any |= marks[j];
+    const std::size_t hi = std::min(n, lo + block);
+    std::copy(a.y + lo, a.y + hi, a.yout + lo);
+    std::copy(a.e + lo, a.e + hi, a.eout + lo);
+    const std::size_t to = std::min(hi, last);
+    for (std::size_t v0 = std::max(lo, first); v0 < to; v0 += stretch) {
+      const std::size_t k = std::min(stretch, to - v0);
+      // A whole stretch has a length known when compiled, so its loops unroll.
+      const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
       if (any == 0)
         continue;
-      for (std::size_t j = k; j < k + 8; ++j)
+      for (std::size_t j = 0; j < k; ++j)
         if (marks[j] != 0)
-          runs.removed(lo + j);
+          runs.removed(v0 + j);
     }
   }
   return runs.finish();
@@ -135,17 +137,19 @@ inline Mark bit(bool b) {
 template <bool has_min, bool has_max> struct Limits {
   double ymin, ymax;
   const double* y;
-  TOFSPEC_VECTOR_CLONES void operator()(std::size_t lo, std::size_t len,
-                                        Mark* marks) const {
-    for (std::size_t i = 0; i < len; ++i) {
-      const double v = y[lo + i];
+  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+    Mark any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const double v = y[v0 + j];
       Mark out = 0;
       if constexpr (has_min)
         out |= bit(v < ymin);
       if constexpr (has_max)
         out |= bit(v > ymax);
-      marks[i] = out;
+      marks[j] = out;
+      any |= out;
     }
+    return any;
   }
 };
 
@@ -154,59 +158,46 @@ template <bool has_min, bool has_max> struct Limits {
 // first: on a smooth spectrum they are rare, and a stretch without one needs no
 // test. The significance test compares each step with the error bars of the pair
 // it joins, once per pair.
-constexpr std::size_t stretch = 16;
-
 template <bool has_fac, bool has_sfac> struct Spikes {
   double F, S;
   const double *y, *e;
-  std::size_t n;
-  TOFSPEC_VECTOR_CLONES void operator()(std::size_t lo, std::size_t len,
-                                        Mark* marks) const {
-    const std::size_t from = std::max<std::size_t>(lo, 1);
-    const std::size_t to = std::min(lo + len, n - 1);
-    std::fill_n(marks, len, 0);
-    if (from >= to)
-      return;
-    Mark* const m = marks + (from - lo);
-    const std::size_t count = to - from;
-    for (std::size_t j = 0; j < count; ++j) {
-      const std::size_t v = from + j;
+  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+    Mark any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::size_t v = v0 + j;
       const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
-      m[j] = (bit(y2 > y1) & bit(y2 > y3)) | (bit(y2 < y1) & bit(y2 < y3));
+      marks[j] = (bit(y2 > y1) & bit(y2 > y3)) | (bit(y2 < y1) & bit(y2 < y3));
+      any |= marks[j];
     }
-    for (std::size_t c = 0; c < count; c += stretch) {
-      const std::size_t k = std::min(stretch, count - c), v0 = from + c;
-      Mark* const mc = m + c;
-      Mark any = 0;
-      for (std::size_t j = 0; j < k; ++j)
-        any |= mc[j];
-      if (any == 0)
-        continue;
-      // steep[j]: the step between points v0 - 1 + j and v0 + j is significant.
-      std::array<Mark, stretch + 1> steep;
-      if constexpr (has_sfac) {
-        for (std::size_t j = 0; j <= k; ++j) {
-          const std::size_t p = v0 - 1 + j;
-          const double y1 = y[p], y2 = y[p + 1], e1 = e[p], e2 = e[p + 1];
-          steep[j] = bit(std::abs(y2 - y1) >= S * std::sqrt(e1 * e1 + e2 * e2));
-        }
-      }
-      for (std::size_t j = 0; j < k; ++j) {
-        const std::size_t v = v0 + j;
-        const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
-        Mark flag = mc[j];
-        if constexpr (has_sfac)
-          flag &= steep[j] & steep[j + 1];
-        if constexpr (has_fac) {
-          const Mark one_sign = (bit(y1 > 0) & bit(y2 > 0) & bit(y3 > 0)) |
-                                (bit(y1 < 0) & bit(y2 < 0) & bit(y3 < 0));
-          const double a1 = std::abs(y1), a2 = std::abs(y2), a3 = std::abs(y3);
-          flag &= one_sign &
-                  (bit(a2 > F * std::max(a1, a3)) | bit(a2 < std::min(a1, a3) / F));
-        }
-        mc[j] = flag;
+    if (any == 0)
+      return 0;
+    // steep[j]: the step between points v0 - 1 + j and v0 + j is significant.
+    std::array<Mark, stretch + 1> steep;
+    if constexpr (has_sfac) {
+      for (std::size_t j = 0; j <= k; ++j) {
+        const std::size_t p = v0 - 1 + j;
+        const double y1 = y[p], y2 = y[p + 1], e1 = e[p], e2 = e[p + 1];
+        steep[j] = bit(std::abs(y2 - y1) >= S * std::sqrt(e1 * e1 + e2 * e2));
       }
     }
+    any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::size_t v = v0 + j;
+      const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
+      Mark flag = marks[j];
+      if constexpr (has_sfac)
+        flag &= steep[j] & steep[j + 1];
+      if constexpr (has_fac) {
+        const Mark one_sign = (bit(y1 > 0) & bit(y2 > 0) & bit(y3 > 0)) |
+                              (bit(y1 < 0) & bit(y2 < 0) & bit(y3 < 0));
+        const double a1 = std::abs(y1), a2 = std::abs(y2), a3 = std::abs(y3);
+        flag &=
+            one_sign & (bit(a2 > F * std::max(a1, a3)) | bit(a2 < std::min(a1, a3) / F));
+      }
+      marks[j] = flag;
+      any |= flag;
+    }
+    return any;
   }
 };
 
@@ -281,21 +272,21 @@ std::size_t remove(X x, const Arrays& a, std::size_t n, std::optional<double> ym
   const bool limits = ymin || ymax, tests = fac || sfac;
   if (!tests || (!limits && n < 3)) {
     if (ymin && ymax)
-      return sweep(x, a, n, Limits<true, true>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<true, true>{lo, hi, a.y});
     if (ymin)
-      return sweep(x, a, n, Limits<true, false>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<true, false>{lo, hi, a.y});
     if (ymax)
-      return sweep(x, a, n, Limits<false, true>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<false, true>{lo, hi, a.y});
     std::copy_n(a.y, n, a.yout);
     std::copy_n(a.e, n, a.eout);
     return 0;
   }
   if (!limits) {
     if (fac && sfac)
-      return sweep(x, a, n, Spikes<true, true>{F, S, a.y, a.e, n});
+      return sweep(x, a, n, 1, n - 1, Spikes<true, true>{F, S, a.y, a.e});
     if (fac)
-      return sweep(x, a, n, Spikes<true, false>{F, S, a.y, a.e, n});
-    return sweep(x, a, n, Spikes<false, true>{F, S, a.y, a.e, n});
+      return sweep(x, a, n, 1, n - 1, Spikes<true, false>{F, S, a.y, a.e});
+    return sweep(x, a, n, 1, n - 1, Spikes<false, true>{F, S, a.y, a.e});
   }
   const auto with_tests = [&]<bool has_min, bool has_max>() {
     if (fac && sfac)
