@@ -94,11 +94,11 @@ private:
   std::size_t n_, first_ = 0, last_ = 0, count_ = 0;
 };
 
-// Whole blocks of points are copied to the outputs; then judge marks the removed
-// points (1, else 0) of each stretch of a block between first and last, and tells
-// whether it marked any; the few removed points have their runs filled over the
-// copy.
-constexpr std::size_t block = 512, stretch = 16;
+// One pass over the points: judge copies each stretch of them between first and
+// last to the outputs as it reads them, marks the removed ones (1, else 0) and
+// tells whether it marked any; the few removed points then have their runs filled
+// over the copy. The points before first and from last on are copied as they are.
+constexpr std::size_t stretch = 16;
 using Mark = std::uint64_t;
 using Stretch = std::array<Mark, stretch>;
 
@@ -108,21 +108,19 @@ TOFSPEC_VECTOR_CLONES std::size_t sweep(X x, const Arrays& a, std::size_t n,
                                         Judge judge) {
   Runs<X> runs(x, a, n);
   Stretch marks;
-  for (std::size_t lo = 0; lo < n; lo += block) {
-    const std::size_t hi = std::min(n, lo + block);
-    std::copy(a.y + lo, a.y + hi, a.yout + lo);
-    std::copy(a.e + lo, a.e + hi, a.eout + lo);
-    const std::size_t to = std::min(hi, last);
-    for (std::size_t v0 = std::max(lo, first); v0 < to; v0 += stretch) {
-      const std::size_t k = std::min(stretch, to - v0);
-      // A whole stretch has a length known when compiled, so its loops unroll.
-      const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
-      if (any == 0)
-        continue;
-      for (std::size_t j = 0; j < k; ++j)
-        if (marks[j] != 0)
-          runs.removed(v0 + j);
-    }
+  std::copy(a.y, a.y + first, a.yout);
+  std::copy(a.e, a.e + first, a.eout);
+  std::copy(a.y + last, a.y + n, a.yout + last);
+  std::copy(a.e + last, a.e + n, a.eout + last);
+  for (std::size_t v0 = first; v0 < last; v0 += stretch) {
+    const std::size_t k = std::min(stretch, last - v0);
+    // A whole stretch has a length known when compiled, so its loops unroll.
+    const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
+    if (any == 0)
+      continue;
+    for (std::size_t j = 0; j < k; ++j)
+      if (marks[j] != 0)
+        runs.removed(v0 + j);
   }
   return runs.finish();
 }
@@ -136,11 +134,14 @@ inline Mark bit(bool b) {
 // Outside the limits (NaN lies outside none).
 template <bool has_min, bool has_max> struct Limits {
   double ymin, ymax;
-  const double* y;
+  const double *y, *e;
+  double *yout, *eout;
   Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
     Mark any = 0;
     for (std::size_t j = 0; j < k; ++j) {
       const double v = y[v0 + j];
+      yout[v0 + j] = v;
+      eout[v0 + j] = e[v0 + j];
       Mark out = 0;
       if constexpr (has_min)
         out |= bit(v < ymin);
@@ -161,11 +162,14 @@ template <bool has_min, bool has_max> struct Limits {
 template <bool has_fac, bool has_sfac> struct Spikes {
   double F, S;
   const double *y, *e;
+  double *yout, *eout;
   Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
     Mark any = 0;
     for (std::size_t j = 0; j < k; ++j) {
       const std::size_t v = v0 + j;
       const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
+      yout[v] = y2;
+      eout[v] = e[v];
       marks[j] = (bit(y2 > y1) & bit(y2 > y3)) | (bit(y2 < y1) & bit(y2 < y3));
       any |= marks[j];
     }
@@ -272,21 +276,22 @@ std::size_t remove(X x, const Arrays& a, std::size_t n, std::optional<double> ym
   const bool limits = ymin || ymax, tests = fac || sfac;
   if (!tests || (!limits && n < 3)) {
     if (ymin && ymax)
-      return sweep(x, a, n, 0, n, Limits<true, true>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<true, true>{lo, hi, a.y, a.e, a.yout, a.eout});
     if (ymin)
-      return sweep(x, a, n, 0, n, Limits<true, false>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<true, false>{lo, hi, a.y, a.e, a.yout, a.eout});
     if (ymax)
-      return sweep(x, a, n, 0, n, Limits<false, true>{lo, hi, a.y});
+      return sweep(x, a, n, 0, n, Limits<false, true>{lo, hi, a.y, a.e, a.yout, a.eout});
     std::copy_n(a.y, n, a.yout);
     std::copy_n(a.e, n, a.eout);
     return 0;
   }
   if (!limits) {
     if (fac && sfac)
-      return sweep(x, a, n, 1, n - 1, Spikes<true, true>{F, S, a.y, a.e});
+      return sweep(x, a, n, 1, n - 1, Spikes<true, true>{F, S, a.y, a.e, a.yout, a.eout});
     if (fac)
-      return sweep(x, a, n, 1, n - 1, Spikes<true, false>{F, S, a.y, a.e});
-    return sweep(x, a, n, 1, n - 1, Spikes<false, true>{F, S, a.y, a.e});
+      return sweep(x, a, n, 1, n - 1,
+                   Spikes<true, false>{F, S, a.y, a.e, a.yout, a.eout});
+    return sweep(x, a, n, 1, n - 1, Spikes<false, true>{F, S, a.y, a.e, a.yout, a.eout});
   }
   const auto with_tests = [&]<bool has_min, bool has_max>() {
     if (fac && sfac)
