@@ -15,14 +15,10 @@ namespace {
 // IERR carries the count of removed points.
 constexpr std::size_t most_points = std::numeric_limits<std::int32_t>::max();
 
-// The abscissa of a point: x itself, or the centre of its bin between two edges.
+// The abscissa of a point.
 struct Points {
   const double* x;
   double operator[](std::size_t i) const { return x[i]; }
-};
-struct Centres {
-  const double* edges;
-  double operator[](std::size_t i) const { return (edges[i] + edges[i + 1]) * 0.5; }
 };
 
 struct Arrays {
@@ -241,8 +237,6 @@ std::size_t walk(X x, const Arrays& a, std::size_t n, double ymin, double ymax, 
       return false;
     return !has_fac || is_out_of_ratio(F, y[u], y[v], y[w]);
   };
-  std::copy_n(a.y, n, a.yout);
-  std::copy_n(a.e, n, a.eout);
   Runs<X> runs(x, a, n);
   // Points outside the limits are passed on once the point within them before
   // them has been judged, so that the removed points come in order.
@@ -252,6 +246,9 @@ std::size_t walk(X x, const Arrays& a, std::size_t n, double ymin, double ymax, 
   };
   std::size_t within = 0, u = 0, v = 0;
   for (std::size_t w = 0; w < n; ++w) {
+    // Each point is copied when reached; the runs filled later lie before it.
+    a.yout[w] = y[w];
+    a.eout[w] = e[w];
     if ((has_min && y[w] < ymin) || (has_max && y[w] > ymax))
       continue;
     if (within >= 2 && is_spike(u, v, w))
