@@ -26,7 +26,7 @@ struct Arrays {
   double *yout, *eout;
 };
 
-// Positions from up to before to take the value and error of point k.
+// Positions from to to - 1 take the value and error of point k.
 void copy_point(const Arrays& a, std::size_t from, std::size_t to, std::size_t k) {
   std::fill(a.yout + from, a.yout + to, a.y[k]);
   std::fill(a.eout + from, a.eout + to, a.e[k]);
@@ -306,11 +306,10 @@ std::size_t remove(X x, const Arrays& a, std::size_t n, std::optional<double> ym
 
 } // namespace
 
-TOFSPEC_VECTOR_CLONES void
-unspike_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
-           std::span<const double> e, std::span<double> yout, std::span<double> eout,
-           std::optional<double> ymin, std::optional<double> ymax,
-           std::optional<double> fac, std::optional<double> sfac) {
+void unspike_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
+                std::span<const double> e, std::span<double> yout, std::span<double> eout,
+                std::optional<double> ymin, std::optional<double> ymax,
+                std::optional<double> fac, std::optional<double> sfac) {
   // Never read or write past the shortest array.
   const std::size_t n =
       std::min({x.size(), y.size(), e.size(), yout.size(), eout.size(), most_points});
