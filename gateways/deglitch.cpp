@@ -28,7 +28,8 @@ void steps(host::Frame& f) {
   f.at_least(5, deglitch_values_read(*selector));
   if (f.failed())
     return;
-  const auto yout = f.output(0, ny), eout = f.output(1, ny);
+  // The routine writes every element of both on every path that returns them.
+  const auto yout = f.output_uninit(0, ny), eout = f.output_uninit(1, ny);
   std::int32_t IERR = 0;
   deglitch(IERR, nx, ny, f.data(1), f.data(2), f.data(3), f.data(4), f.data(5),
            yout.data(), eout.data());

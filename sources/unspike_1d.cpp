@@ -1,7 +1,11 @@
 #include "unspike_1d.h"
 
+#include "vector_clones.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tofspec {
@@ -10,6 +14,192 @@ namespace {
 
 // IERR carries the count of removed points.
 constexpr std::size_t most_points = std::numeric_limits<std::int32_t>::max();
+
+// The abscissa of a point.
+struct Points {
+  const double* x;
+  double operator[](std::size_t i) const { return x[i]; }
+};
+
+struct Arrays {
+  const double *y, *e;
+  double *yout, *eout;
+};
+
+// Positions from to to - 1 take the value and error of point k.
+void copy_point(const Arrays& a, std::size_t from, std::size_t to, std::size_t k) {
+  std::fill(a.yout + from, a.yout + to, a.y[k]);
+  std::fill(a.eout + from, a.eout + to, a.e[k]);
+}
+
+// The points strictly between the retained points p and q, by linear interpolation.
+template <class X> void interpolate(X x, const Arrays& a, std::size_t p, std::size_t q) {
+  const double xp = x[p], xq = x[q];
+  const double d = xq - xp;
+  for (std::size_t i = p + 1; i < q; ++i) {
+    const double xi = x[i];
+    const double to_q = xq - xi, from_p = xi - xp;
+    const double ep = a.e[p] * to_q, eq = a.e[q] * from_p;
+    a.yout[i] = (a.y[p] * to_q + a.y[q] * from_p) / d;
+    a.eout[i] = std::sqrt(ep * ep + eq * eq) / d;
+  }
+}
+
+// Fills each run of removed points once the point after it is known to stay; the
+// retained points are left to be copied whole. Removed points come in increasing
+// order.
+template <class X> class Runs {
+public:
+  Runs(X x, const Arrays& a, std::size_t n) : x_(x), a_(a), n_(n) {}
+
+  void removed(std::size_t i) {
+    if (count_ > 0 && i == last_ + 1) {
+      last_ = i;
+    } else {
+      if (count_ > 0)
+        close();
+      first_ = last_ = i;
+    }
+    ++count_;
+  }
+
+  // The number of points removed.
+  std::size_t finish() {
+    if (count_ > 0)
+      close();
+    return count_;
+  }
+
+private:
+  void close() {
+    const std::size_t after = last_ + 1;
+    if (first_ == 0 && after == n_) {
+      std::fill_n(a_.yout, n_, 0.0);
+      std::fill_n(a_.eout, n_, 0.0);
+    } else if (first_ == 0) {
+      copy_point(a_, 0, after, after);
+    } else if (after == n_) {
+      copy_point(a_, first_, n_, first_ - 1);
+    } else {
+      interpolate(x_, a_, first_ - 1, after);
+    }
+  }
+
+  X x_;
+  Arrays a_;
+  std::size_t n_, first_ = 0, last_ = 0, count_ = 0;
+};
+
+// One pass over the points: judge copies each stretch of them between first and
+// last to the outputs as it reads them, marks the removed ones (1, else 0) and
+// tells whether it marked any; the few removed points then have their runs filled
+// over the copy. The points before first and from last on are copied as they are.
+constexpr std::size_t stretch = 16;
+using Mark = std::uint64_t;
+using Stretch = std::array<Mark, stretch>;
+
+template <class X, class Judge>
+TOFSPEC_VECTOR_CLONES std::size_t sweep(X x, const Arrays& a, std::size_t n,
+                                        std::size_t first, std::size_t last,
+                                        Judge judge) {
+  Runs<X> runs(x, a, n);
+  Stretch marks;
+  std::copy(a.y, a.y + first, a.yout);
+  std::copy(a.e, a.e + first, a.eout);
+  std::copy(a.y + last, a.y + n, a.yout + last);
+  std::copy(a.e + last, a.e + n, a.eout + last);
+  for (std::size_t v0 = first; v0 < last; v0 += stretch) {
+    const std::size_t k = std::min(stretch, last - v0);
+    // A whole stretch has a length known when compiled, so its loops unroll.
+    const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
+    if (any == 0)
+      continue;
+    for (std::size_t j = 0; j < k; ++j)
+      if (marks[j] != 0)
+        runs.removed(v0 + j);
+  }
+  return runs.finish();
+}
+
+// Compares give 0 or 1, combined without branches: on noisy data whether a point
+// is an extremum is a coin toss.
+inline Mark bit(bool b) {
+  return b ? 1 : 0;
+}
+
+// Outside the limits (NaN lies outside none).
+template <bool has_min, bool has_max> struct Limits {
+  double ymin, ymax;
+  const double *y, *e;
+  double *yout, *eout;
+  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+    Mark any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const double v = y[v0 + j];
+      yout[v0 + j] = v;
+      eout[v0 + j] = e[v0 + j];
+      Mark out = 0;
+      if constexpr (has_min)
+        out |= bit(v < ymin);
+      if constexpr (has_max)
+        out |= bit(v > ymax);
+      marks[j] = out;
+      any |= out;
+    }
+    return any;
+  }
+};
+
+// With no limits every point is retained, so the neighbours of point v are v - 1
+// and v + 1, and the first and last points are never tested. The extrema are found
+// first: on a smooth spectrum they are rare, and a stretch without one needs no
+// test. The significance test compares each step with the error bars of the pair
+// it joins, once per pair.
+template <bool has_fac, bool has_sfac> struct Spikes {
+  double F, S;
+  const double *y, *e;
+  double *yout, *eout;
+  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+    Mark any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::size_t v = v0 + j;
+      const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
+      yout[v] = y2;
+      eout[v] = e[v];
+      marks[j] = (bit(y2 > y1) & bit(y2 > y3)) | (bit(y2 < y1) & bit(y2 < y3));
+      any |= marks[j];
+    }
+    if (any == 0)
+      return 0;
+    // steep[j]: the step between points v0 - 1 + j and v0 + j is significant.
+    std::array<Mark, stretch + 1> steep;
+    if constexpr (has_sfac) {
+      for (std::size_t j = 0; j <= k; ++j) {
+        const std::size_t p = v0 - 1 + j;
+        const double y1 = y[p], y2 = y[p + 1], e1 = e[p], e2 = e[p + 1];
+        steep[j] = bit(std::abs(y2 - y1) >= S * std::sqrt(e1 * e1 + e2 * e2));
+      }
+    }
+    any = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::size_t v = v0 + j;
+      const double y1 = y[v - 1], y2 = y[v], y3 = y[v + 1];
+      Mark flag = marks[j];
+      if constexpr (has_sfac)
+        flag &= steep[j] & steep[j + 1];
+      if constexpr (has_fac) {
+        const Mark one_sign = (bit(y1 > 0) & bit(y2 > 0) & bit(y3 > 0)) |
+                              (bit(y1 < 0) & bit(y2 < 0) & bit(y3 < 0));
+        const double a1 = std::abs(y1), a2 = std::abs(y2), a3 = std::abs(y3);
+        flag &=
+            one_sign & (bit(a2 > F * std::max(a1, a3)) | bit(a2 < std::min(a1, a3) / F));
+      }
+      marks[j] = flag;
+      any |= flag;
+    }
+    return any;
+  }
+};
 
 bool is_candidate(double y1, double y2, double y3) {
   return (y2 > y1 && y2 > y3) || (y2 < y1 && y2 < y3);
@@ -32,55 +222,87 @@ bool is_out_of_ratio(double F, double y1, double y2, double y3) {
   return a2 > F * std::max(a1, a3) || a2 < std::min(a1, a3) / F;
 }
 
-// Writes yout and eout as the points that stay become known, in increasing order:
-// the gap before each one filled, then the point itself; the rest at the finish.
-class Filler {
-public:
-  Filler(std::span<const double> x, std::span<const double> y, std::span<const double> e,
-         std::span<double> yout, std::span<double> eout)
-      : x_(x), y_(y), e_(e), yout_(yout), eout_(eout) {}
-
-  // b stays; every point after the previous one that stays and before b is removed.
-  void retain(std::size_t b) {
-    if (retained_ == 0) {
-      fill(0, b, b);
-    } else {
-      const std::size_t a = last_;
-      const double d = x_[b] - x_[a];
-      for (std::size_t i = a + 1; i < b; ++i) {
-        const double to_b = x_[b] - x_[i], from_a = x_[i] - x_[a];
-        const double ea = e_[a] * to_b, eb = e_[b] * from_a;
-        yout_[i] = (y_[a] * to_b + y_[b] * from_a) / d;
-        eout_[i] = std::sqrt(ea * ea + eb * eb) / d;
-      }
-    }
-    yout_[b] = y_[b];
-    eout_[b] = e_[b];
-    last_ = b;
-    ++retained_;
+// Limits and spike tests together: one walk over the points within the limits,
+// each judged once its right neighbour is known. u and v are the two latest of
+// those points, whether or not they stay: a point removed as a spike still serves
+// as the left neighbour of the next. The first and last of them always stay.
+template <bool has_min, bool has_max, bool has_fac, bool has_sfac, class X>
+std::size_t walk(X x, const Arrays& a, std::size_t n, double ymin, double ymax, double F,
+                 double S) {
+  const double *y = a.y, *e = a.e;
+  const auto is_spike = [&](std::size_t u, std::size_t v, std::size_t w) {
+    if (!is_candidate(y[u], y[v], y[w]))
+      return false;
+    if (has_sfac && !is_significant(S, y[u], y[v], y[w], e[u], e[v], e[w]))
+      return false;
+    return !has_fac || is_out_of_ratio(F, y[u], y[v], y[w]);
+  };
+  Runs<X> runs(x, a, n);
+  // Points outside the limits are passed on once the point within them before
+  // them has been judged, so that the removed points come in order.
+  const auto outside = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      runs.removed(i);
+  };
+  std::size_t within = 0, u = 0, v = 0;
+  for (std::size_t w = 0; w < n; ++w) {
+    // Each point is copied when reached; the runs filled later lie before it.
+    a.yout[w] = y[w];
+    a.eout[w] = e[w];
+    if ((has_min && y[w] < ymin) || (has_max && y[w] > ymax))
+      continue;
+    if (within >= 2 && is_spike(u, v, w))
+      runs.removed(v);
+    outside(within == 0 ? 0 : v + 1, w);
+    u = v;
+    v = w;
+    ++within;
   }
+  outside(within == 0 ? 0 : v + 1, n);
+  return runs.finish();
+}
 
-  // The trailing gap after the last point that stays, or zeros when none does.
-  std::size_t finish(std::size_t n) {
-    if (retained_ == 0) {
-      std::fill_n(yout_.begin(), n, 0.0);
-      std::fill_n(eout_.begin(), n, 0.0);
-    } else {
-      fill(last_ + 1, n, last_);
-    }
-    return retained_;
+template <class X>
+std::size_t remove(X x, const Arrays& a, std::size_t n, std::optional<double> ymin,
+                   std::optional<double> ymax, std::optional<double> fac,
+                   std::optional<double> sfac) {
+  // A NaN factor fails the comparison and leaves F at 1.
+  const double F = fac && std::abs(*fac) > 1.0 ? std::abs(*fac) : 1.0;
+  const double S = sfac ? std::abs(*sfac) : 0.0;
+  const double lo = ymin.value_or(0.0), hi = ymax.value_or(0.0);
+  const bool limits = ymin || ymax, tests = fac || sfac;
+  if (!tests || (!limits && n < 3)) {
+    if (ymin && ymax)
+      return sweep(x, a, n, 0, n, Limits<true, true>{lo, hi, a.y, a.e, a.yout, a.eout});
+    if (ymin)
+      return sweep(x, a, n, 0, n, Limits<true, false>{lo, hi, a.y, a.e, a.yout, a.eout});
+    if (ymax)
+      return sweep(x, a, n, 0, n, Limits<false, true>{lo, hi, a.y, a.e, a.yout, a.eout});
+    std::copy_n(a.y, n, a.yout);
+    std::copy_n(a.e, n, a.eout);
+    return 0;
   }
-
-private:
-  void fill(std::size_t from, std::size_t to, std::size_t k) {
-    std::fill(yout_.begin() + from, yout_.begin() + to, y_[k]);
-    std::fill(eout_.begin() + from, eout_.begin() + to, e_[k]);
+  if (!limits) {
+    if (fac && sfac)
+      return sweep(x, a, n, 1, n - 1, Spikes<true, true>{F, S, a.y, a.e, a.yout, a.eout});
+    if (fac)
+      return sweep(x, a, n, 1, n - 1,
+                   Spikes<true, false>{F, S, a.y, a.e, a.yout, a.eout});
+    return sweep(x, a, n, 1, n - 1, Spikes<false, true>{F, S, a.y, a.e, a.yout, a.eout});
   }
-
-  std::span<const double> x_, y_, e_;
-  std::span<double> yout_, eout_;
-  std::size_t last_ = 0, retained_ = 0;
-};
+  const auto with_tests = [&]<bool has_min, bool has_max>() {
+    if (fac && sfac)
+      return walk<has_min, has_max, true, true>(x, a, n, lo, hi, F, S);
+    if (fac)
+      return walk<has_min, has_max, true, false>(x, a, n, lo, hi, F, S);
+    return walk<has_min, has_max, false, true>(x, a, n, lo, hi, F, S);
+  };
+  if (ymin && ymax)
+    return with_tests.template operator()<true, true>();
+  if (ymin)
+    return with_tests.template operator()<true, false>();
+  return with_tests.template operator()<false, true>();
+}
 
 } // namespace
 
@@ -91,39 +313,8 @@ void unspike_1d(std::int32_t& IERR, std::span<const double> x, std::span<const d
   // Never read or write past the shortest array.
   const std::size_t n =
       std::min({x.size(), y.size(), e.size(), yout.size(), eout.size(), most_points});
-  // A NaN factor fails the comparison and leaves F at 1.
-  const double F = fac && std::abs(*fac) > 1.0 ? std::abs(*fac) : 1.0;
-  const double S = sfac ? std::abs(*sfac) : 0.0;
-  const auto is_spike = [&](std::size_t u, std::size_t v, std::size_t w) {
-    if (!fac && !sfac)
-      return false;
-    if (!is_candidate(y[u], y[v], y[w]))
-      return false;
-    if (sfac && !is_significant(S, y[u], y[v], y[w], e[u], e[v], e[w]))
-      return false;
-    return !fac || is_out_of_ratio(F, y[u], y[v], y[w]);
-  };
-
-  // One pass over the points within the limits (NaN lies outside no limit), each
-  // judged once its right neighbour is known. u and v are the two latest of those
-  // points, whether or not they stay: a point removed as a spike still serves as
-  // the left neighbour of the next. The first and last of them always stay.
-  Filler filler(x, y, e, yout, eout);
-  std::size_t within = 0, u = 0, v = 0;
-  for (std::size_t w = 0; w < n; ++w) {
-    if ((ymin && y[w] < *ymin) || (ymax && y[w] > *ymax))
-      continue;
-    if (within == 0)
-      filler.retain(w);
-    else if (within >= 2 && !is_spike(u, v, w))
-      filler.retain(v);
-    u = v;
-    v = w;
-    ++within;
-  }
-  if (within >= 2)
-    filler.retain(v);
-  IERR = static_cast<std::int32_t>(n - filler.finish(n));
+  const Arrays a{y.data(), e.data(), yout.data(), eout.data()};
+  IERR = static_cast<std::int32_t>(remove(Points{x.data()}, a, n, ymin, ymax, fac, sfac));
 }
 
 } // namespace tofspec
