@@ -6,14 +6,16 @@
 
 namespace {
 
-// n input bins of slowly varying width; the output grid has n * ratio bins over
-// the same range, shifted by a third of a bin so that boundaries rarely coincide.
+// n input bins of slowly varying width (or, uneven, of widths from about 0.65 to
+// 1.35 in no regular order, as in the whole-call comparison); the output grid has
+// n * ratio bins over the same range, shifted by a third of a bin so that
+// boundaries rarely coincide.
 struct Rebin {
   std::vector<double> x, y, e, xout, yout, eout;
-  Rebin(std::size_t n, double ratio) : x(n + 1), y(n), e(n) {
+  Rebin(std::size_t n, double ratio, bool uneven = false) : x(n + 1), y(n), e(n) {
     for (std::size_t i = 0; i <= n; ++i) {
       const double t = static_cast<double>(i);
-      x[i] = t + 0.2 * std::sin(0.001 * t);
+      x[i] = uneven ? t + 0.25 * std::sin(0.7 * t) : t + 0.2 * std::sin(0.001 * t);
     }
     for (std::size_t i = 0; i < n; ++i) {
       y[i] = std::cos(0.01 * static_cast<double>(i));
@@ -29,8 +31,9 @@ struct Rebin {
   }
 };
 
-template <int ratio_times_4> void BM_rebin_1d_hist(benchmark::State& state) {
-  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0);
+template <int ratio_times_4, bool uneven = false>
+void BM_rebin_1d_hist(benchmark::State& state) {
+  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0, uneven);
   for (auto _ : state) {
     std::int32_t IERR = 0;
     tofspec::rebin_1d_hist(IERR, r.x, r.y, r.e, r.xout, r.yout, r.eout);
@@ -40,8 +43,9 @@ template <int ratio_times_4> void BM_rebin_1d_hist(benchmark::State& state) {
   tofspec::bench::per_element(state, state.range(0));
 }
 
-template <int ratio_times_4> void BM_rebin_floor(benchmark::State& state) {
-  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0);
+template <int ratio_times_4, bool uneven = false>
+void BM_rebin_floor(benchmark::State& state) {
+  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0, uneven);
   for (auto _ : state)
     tofspec::bench::stream({r.x, r.y, r.e, r.xout}, {r.yout, r.eout});
   tofspec::bench::per_element(state, state.range(0));
@@ -59,5 +63,8 @@ BENCHMARK(BM_rebin_floor<4>)->Name("BM_rebin_floor/equal")->Apply(sizes);
 BENCHMARK(BM_rebin_1d_hist<4>)->Name("BM_rebin_1d_hist/equal")->Apply(sizes);
 BENCHMARK(BM_rebin_floor<16>)->Name("BM_rebin_floor/finer")->Apply(sizes);
 BENCHMARK(BM_rebin_1d_hist<16>)->Name("BM_rebin_1d_hist/finer")->Apply(sizes);
+// As fine as an input whose bin widths vary from bin to bin.
+BENCHMARK(BM_rebin_floor<4, true>)->Name("BM_rebin_floor/uneven")->Apply(sizes);
+BENCHMARK(BM_rebin_1d_hist<4, true>)->Name("BM_rebin_1d_hist/uneven")->Apply(sizes);
 
 } // namespace

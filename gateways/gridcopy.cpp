@@ -19,7 +19,9 @@ void steps(host::Frame& f) {
   if (f.failed())
     return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.
-  const auto yout = f.output(0, nxout - 1), eout = f.output(1, nxout - 1);
+  // The kernel writes every element of both, zeros included, unless it fails,
+  // and a failure ends the call: the host need not clear them first.
+  const auto yout = f.output_uninit(0, nxout - 1), eout = f.output_uninit(1, nxout - 1);
   std::int32_t IERR = 0;
   spectrum_rebin(IERR, nx, f.data(1), f.data(2), f.data(3), nxout, f.data(4), yout.data(),
                  eout.data());

@@ -26,8 +26,10 @@ void steps(host::Frame& f) {
   f.stop_if(IERR != 0, "Problem creating bin bndries (IERR = ", IERR);
   if (f.failed())
     return;
-  const auto xout = f.output(0, m);
-  const auto yout = f.output(1, m - 1), eout = f.output(2, m - 1);
+  // The routines write every element of all three (the rebin its zeros too)
+  // unless they fail, and a failure ends the call: the host need not clear them.
+  const auto xout = f.output_uninit(0, m);
+  const auto yout = f.output_uninit(1, m - 1), eout = f.output_uninit(2, m - 1);
   spectrum_rebin_get_xarr(IERR, ndesc, xbounds, nx, x, m, xout.data());
   f.stop_if(IERR != 0, "Problem creating bin bndries (IERR = ", IERR);
   if (f.failed())

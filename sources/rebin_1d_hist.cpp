@@ -3,11 +3,31 @@
 #include "kernel_status.h"
 #include "remark.h"
 #include "upper_index.h"
+#include "vector_clones.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tofspec {
+
+namespace {
+
+// Output bins from..to - 1 (from 0) hold the sums of their overlap-weighted values
+// and of their squared weighted errors; each becomes the mean density over its full
+// width, and its error.
+TOFSPEC_VECTOR_CLONES void finish_bins(const double* xout, double* yout, double* eout,
+                                       std::size_t from, std::size_t to) {
+  for (std::size_t j = from; j < to; ++j) {
+    const double w = xout[j + 1] - xout[j];
+    yout[j] = yout[j] / w;
+    eout[j] = std::sqrt(eout[j]) / w;
+  }
+}
+
+// Bins are finished in blocks, while the walk's recent writes are still in cache.
+constexpr std::size_t finish_block = 256;
+
+} // namespace
 
 void rebin_1d_hist(std::int32_t& IERR, std::span<const double> x,
                    std::span<const double> y, std::span<const double> e,
@@ -24,8 +44,6 @@ void rebin_1d_hist(std::int32_t& IERR, std::span<const double> x,
     IERR = kernel_failure;
     return;
   }
-  std::fill(yout.begin(), yout.end(), 0.0);
-  std::fill(eout.begin(), eout.end(), 0.0);
   IERR = 0;
 
   // Positions from 0 below: input bin i spans x[i] to x[i + 1], output bin j spans
@@ -35,40 +53,57 @@ void rebin_1d_hist(std::int32_t& IERR, std::span<const double> x,
   const std::int32_t j_from_1 = UPPER_INDEX_DP(xout, x[0]);
   std::size_t i = static_cast<std::size_t>(std::max(i_from_1, 1) - 1);
   std::size_t j = static_cast<std::size_t>(std::max(j_from_1, 1) - 1);
-  if (i == n || j == m)
+  if (i == n || j == m) {
+    std::fill(yout.begin(), yout.end(), 0.0);
+    std::fill(eout.begin(), eout.end(), 0.0);
     return;
+  }
+  // Output bins the walk never reaches stay 0. Every bin it reaches is written
+  // below, so only the others are cleared.
+  std::fill(yout.begin(), yout.begin() + static_cast<std::ptrdiff_t>(j), 0.0);
+  std::fill(eout.begin(), eout.begin() + static_cast<std::ptrdiff_t>(j), 0.0);
 
   // i and j only move forward and stop at n - 1 and m - 1, so boundaries out of
   // order cannot take the walk outside the arrays. The sums of the current output
-  // bin stay in registers until it is finished.
+  // bin stay in registers until it is done and then wait in yout and eout; the
+  // divisions and roots of the bins done are taken in blocks, where they
+  // vectorise: the same operations on the same operands as bin by bin.
+  const double *xp = x.data(), *yp = y.data(), *ep = e.data(), *op = xout.data();
+  double *yo = yout.data(), *eo = eout.data();
+  const std::size_t i_last = n - 1, j_last = m - 1;
   double sum_y = 0, sum_e = 0;
-  const auto finish = [&] {
-    const double w = xout[j + 1] - xout[j];
-    yout[j] = sum_y / w;
-    eout[j] = std::sqrt(sum_e) / w;
-    sum_y = 0;
-    sum_e = 0;
-  };
+  std::size_t finished = j, block_end = j + finish_block;
   for (;;) {
-    const double lo = x[i] > xout[j] ? x[i] : xout[j];
-    const double hi = x[i + 1] < xout[j + 1] ? x[i + 1] : xout[j + 1];
+    const double lo = xp[i] > op[j] ? xp[i] : op[j];
+    const double hi = xp[i + 1] < op[j + 1] ? xp[i + 1] : op[j + 1];
     const double d = hi - lo;
-    sum_y += d * y[i];
-    const double de = d * e[i];
+    sum_y += d * yp[i];
+    const double de = d * ep[i];
     sum_e += de * de;
-    if (x[i + 1] <= xout[j + 1]) {
-      if (i == n - 1) {
-        finish();
-        return;
-      }
+    if (xp[i + 1] <= op[j + 1]) {
+      if (i == i_last)
+        break;
       ++i;
     } else {
-      finish();
-      if (j == m - 1)
-        return;
+      if (j == j_last)
+        break;
+      yo[j] = sum_y;
+      eo[j] = sum_e;
+      sum_y = 0;
+      sum_e = 0;
       ++j;
+      if (j == block_end) {
+        finish_bins(op, yo, eo, finished, j);
+        finished = j;
+        block_end = j + finish_block;
+      }
     }
   }
+  yo[j] = sum_y;
+  eo[j] = sum_e;
+  finish_bins(op, yo, eo, finished, j + 1);
+  std::fill(yout.begin() + static_cast<std::ptrdiff_t>(j + 1), yout.end(), 0.0);
+  std::fill(eout.begin() + static_cast<std::ptrdiff_t>(j + 1), eout.end(), 0.0);
 }
 
 } // namespace tofspec

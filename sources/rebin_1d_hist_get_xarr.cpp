@@ -4,6 +4,7 @@
 #include "lower_index.h"
 #include "remark.h"
 #include "upper_index.h"
+#include "vector_clones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,27 @@ constexpr std::string_view x_order_message =
 constexpr std::string_view too_small_message =
     "ERROR: Output bin boundary array too small (rebin_1d_hist_get_xarr)";
 
-bool strictly_increasing(std::span<const double> x) {
-  for (std::size_t i = 1; i < x.size(); ++i)
-    if (x[i] - x[i - 1] <= 0)
+// Spacings are tested a block at a time, without a branch inside a block, so
+// that the test vectorises; a spacing <= 0 ends it at the end of its block.
+TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
+  constexpr std::size_t block = 512;
+  for (std::size_t from = 1; from < x.size(); from += block) {
+    const std::size_t to = std::min(from + block, x.size());
+    bool falls = false;
+    for (std::size_t i = from; i < to; ++i)
+      falls |= x[i] - x[i - 1] <= 0;
+    if (falls)
       return false;
+  }
   return true;
+}
+
+// The k boundaries of a linear range, each d * q + lo for q = 0 to k - 1 (not by
+// repeated addition, which would carry rounding from one to the next).
+TOFSPEC_VECTOR_CLONES void write_linear(double* out, std::int64_t k, double lo,
+                                        double d) {
+  for (std::int64_t q = 0; q < k; ++q)
+    out[q] = d * static_cast<double>(q) + lo;
 }
 
 } // namespace
@@ -138,14 +155,15 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
       return;
     }
     if (xout) {
-      const auto at = static_cast<std::size_t>(f - 1);
-      for (std::int64_t q = 0; q < k; ++q) {
-        const double qd = static_cast<double>(q);
-        const auto uq = static_cast<std::size_t>(q);
-        if (kept)
-          (*xout)[at + uq] = q == 0 ? lo : (*x)[first_kept + uq - 1];
-        else
-          (*xout)[at + uq] = d > 0 ? d * qd + lo : lo * std::exp(qd * L);
+      double* const out = xout->data() + (f - 1);
+      if (kept) {
+        out[0] = lo;
+        std::copy_n(x->data() + first_kept, k - 1, out + 1);
+      } else if (d > 0) {
+        write_linear(out, k, lo, d);
+      } else {
+        for (std::int64_t q = 0; q < k; ++q)
+          out[q] = lo * std::exp(static_cast<double>(q) * L);
       }
     }
     f += k;
