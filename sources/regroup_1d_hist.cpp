@@ -4,6 +4,7 @@
 #include "lower_index.h"
 #include "remark.h"
 #include "upper_index.h"
+#include "vector_clones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,16 +56,38 @@ Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
   return g;
 }
 
+// Divides the sums of bins 0..n-1 by their widths: bin b is XOUT(b + 1) - XOUT(b)
+// wide, with upper standing for XOUT(n), which may not be written yet. YOUT holds
+// the signal sums, EOUT the sums of squared errors.
+TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double upper,
+                                      double* YOUT, double* EOUT) {
+  if (n == 0)
+    return;
+  for (std::size_t b = 0; b + 1 < n; ++b) {
+    const double W = XOUT[b + 1] - XOUT[b];
+    YOUT[b] = YOUT[b] / W;
+    EOUT[b] = std::sqrt(EOUT[b]) / W;
+  }
+  const double W = upper - XOUT[n - 1];
+  YOUT[n - 1] = YOUT[n - 1] / W;
+  EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
+}
+
 // Filling walk over the same boundaries, one decision per boundary, as the sums
 // run over every merged bin anyway; a bin still open when the walk runs out is
-// dropped with its partial sums.
+// dropped with its partial sums. Where the new bins are narrow (fewer than two
+// input bins each over the last block), the divisions, not the memory, set the
+// pace: there each block of new bins keeps its sums and is divided in one loop
+// over the outputs when it is full.
 Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
                    std::size_t last, std::span<const double> YIN,
                    std::span<const double> EIN, std::span<double> XOUT,
                    std::span<double> YOUT, std::span<double> EOUT,
                    std::int64_t capacity) {
+  constexpr std::size_t block = 512;
   Grouping g;
-  std::size_t start = first;
+  std::size_t start = first, block_first = first, scaled = 0;
+  bool deferred = false;
   for (;;) {
     const double lower = XIN[start];
     const double target = target_from(DX, lower);
@@ -83,14 +106,32 @@ Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
     ++g.bins;
     if (g.bins > capacity) {
       g.too_short = true;
-      return g;
+      break;
     }
-    const double W = XIN[j] - lower;
     const auto b = static_cast<std::size_t>(g.bins - 1);
     XOUT[b] = lower;
-    YOUT[b] = sum_y / W;
-    EOUT[b] = std::sqrt(sum_e2) / W;
+    if (deferred) {
+      YOUT[b] = sum_y;
+      EOUT[b] = sum_e2;
+    } else {
+      const double W = XIN[j] - lower;
+      YOUT[b] = sum_y / W;
+      EOUT[b] = std::sqrt(sum_e2) / W;
+    }
     start = j;
+    if (b + 1 - scaled == block) {
+      if (deferred)
+        scale_sums(block, &XOUT[scaled], XIN[start], &YOUT[scaled], &EOUT[scaled]);
+      deferred = start - block_first < 2 * block;
+      block_first = start;
+      scaled = b + 1;
+    }
+  }
+  // The bins written so far end where the walk stopped, also when the output
+  // ran out of room.
+  if (deferred) {
+    const auto written = static_cast<std::size_t>(std::min(g.bins, capacity));
+    scale_sums(written - scaled, &XOUT[scaled], XIN[start], &YOUT[scaled], &EOUT[scaled]);
   }
   g.end = start;
   return g;
