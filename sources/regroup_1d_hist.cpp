@@ -121,7 +121,8 @@ Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
     start = j;
     if (b + 1 - scaled == block) {
       if (deferred)
-        scale_sums(block, &XOUT[scaled], XIN[start], &YOUT[scaled], &EOUT[scaled]);
+        scale_sums(block, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
+                   EOUT.data() + scaled);
       deferred = start - block_first < 2 * block;
       block_first = start;
       scaled = b + 1;
@@ -131,7 +132,8 @@ Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
   // ran out of room.
   if (deferred) {
     const auto written = static_cast<std::size_t>(std::min(g.bins, capacity));
-    scale_sums(written - scaled, &XOUT[scaled], XIN[start], &YOUT[scaled], &EOUT[scaled]);
+    scale_sums(written - scaled, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
+               EOUT.data() + scaled);
   }
   g.end = start;
   return g;
