@@ -28,9 +28,10 @@ void steps(host::Frame& f) {
   f.stop_if(IERR != 0, "Problems regrouping (IERR = ", IERR);
   if (f.failed())
     return;
-  // The counting pass saw the same boundaries and limits, so these sizes hold
-  // every bin the filling pass writes.
-  const auto xout = f.output(0, m + 1), yout = f.output(1, m), eout = f.output(2, m);
+  // The counting pass saw the same boundaries and limits, so the filling pass
+  // writes every element of these outputs, or fails and none is returned.
+  const auto xout = f.output_uninit(0, m + 1), yout = f.output_uninit(1, m),
+             eout = f.output_uninit(2, m);
   binmerge(IERR, xlo, dx, xhi, nx, ny, f.data(1), f.data(2), f.data(3), m + 1, m,
            xout.data(), yout.data(), eout.data());
   f.stop_if(IERR != 0, "Problems regrouping (IERR = ", IERR);

@@ -4,6 +4,7 @@
 #include "lower_index.h"
 #include "remark.h"
 #include "upper_index.h"
+#include "vector_clones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,46 +20,120 @@ struct Grouping {
   bool too_short = false;
 };
 
-// One forward walk over the boundaries first..last (from 0). A new bin opens at
-// its start boundary and closes at the first later boundary reaching the target;
-// a bin still open when the walk runs out is dropped with its partial sums.
-template <bool filling>
-Grouping group(double DX, std::span<const double> XIN, std::size_t first,
-               std::size_t last, std::span<const double> YIN, std::span<const double> EIN,
-               std::span<double> XOUT, std::span<double> YOUT, std::span<double> EOUT,
-               std::int64_t capacity) {
+double target_from(double DX, double lower) {
+  return DX >= 0 ? lower + DX : (1 - DX) * lower;
+}
+
+// Counting walk over the boundaries first..last (from 0): a new bin opens at its
+// start boundary and closes at the first later boundary reaching the target.
+// Four boundaries are first tested together against the open bin's target, so
+// that a wide merge passes them with one decision, not four.
+Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
+                    std::size_t last) {
   Grouping g;
+  const double* x = XIN.data();
   std::size_t start = first;
+  double target = target_from(DX, x[first]);
+  std::size_t j = first + 1;
+  for (; j + 3 <= last; j += 4) {
+    const double v0 = x[j], v1 = x[j + 1], v2 = x[j + 2], v3 = x[j + 3];
+    if (!(v0 >= target || v1 >= target || v2 >= target || v3 >= target))
+      continue;
+    for (std::size_t i = j; i < j + 4; ++i)
+      if (x[i] >= target) {
+        ++g.bins;
+        start = i;
+        target = target_from(DX, x[i]);
+      }
+  }
+  for (; j <= last; ++j)
+    if (x[j] >= target) {
+      ++g.bins;
+      start = j;
+      target = target_from(DX, x[j]);
+    }
+  g.end = start;
+  return g;
+}
+
+// Divides the sums of bins 0..n-1 by their widths: bin b is XOUT(b + 1) - XOUT(b)
+// wide, with upper standing for XOUT(n), which may not be written yet. YOUT holds
+// the signal sums, EOUT the sums of squared errors.
+TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double upper,
+                                      double* YOUT, double* EOUT) {
+  if (n == 0)
+    return;
+  for (std::size_t b = 0; b + 1 < n; ++b) {
+    const double W = XOUT[b + 1] - XOUT[b];
+    YOUT[b] = YOUT[b] / W;
+    EOUT[b] = std::sqrt(EOUT[b]) / W;
+  }
+  const double W = upper - XOUT[n - 1];
+  YOUT[n - 1] = YOUT[n - 1] / W;
+  EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
+}
+
+// Filling walk over the same boundaries, one decision per boundary, as the sums
+// run over every merged bin anyway; a bin still open when the walk runs out is
+// dropped with its partial sums. Where the new bins are narrow (fewer than two
+// input bins each over the last block), the divisions, not the memory, set the
+// pace: there each block of new bins keeps its sums and is divided in one loop
+// over the outputs when it is full.
+Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
+                   std::size_t last, std::span<const double> YIN,
+                   std::span<const double> EIN, std::span<double> XOUT,
+                   std::span<double> YOUT, std::span<double> EOUT,
+                   std::int64_t capacity) {
+  constexpr std::size_t block = 512;
+  Grouping g;
+  std::size_t start = first, block_first = first, scaled = 0;
+  bool deferred = false;
   for (;;) {
     const double lower = XIN[start];
-    const double target = DX >= 0 ? lower + DX : (1 - DX) * lower;
+    const double target = target_from(DX, lower);
     double sum_y = 0, sum_e2 = 0;
     std::size_t j = start + 1;
     for (; j <= last; ++j) {
-      if constexpr (filling) {
-        const double w = XIN[j] - XIN[j - 1];
-        sum_y += w * YIN[j - 1];
-        const double we = w * EIN[j - 1];
-        sum_e2 += we * we;
-      }
+      const double w = XIN[j] - XIN[j - 1];
+      sum_y += w * YIN[j - 1];
+      const double we = w * EIN[j - 1];
+      sum_e2 += we * we;
       if (XIN[j] >= target)
         break;
     }
     if (j > last)
       break;
     ++g.bins;
-    if constexpr (filling) {
-      if (g.bins > capacity) {
-        g.too_short = true;
-        return g;
-      }
+    if (g.bins > capacity) {
+      g.too_short = true;
+      break;
+    }
+    const auto b = static_cast<std::size_t>(g.bins - 1);
+    XOUT[b] = lower;
+    if (deferred) {
+      YOUT[b] = sum_y;
+      EOUT[b] = sum_e2;
+    } else {
       const double W = XIN[j] - lower;
-      const auto b = static_cast<std::size_t>(g.bins - 1);
-      XOUT[b] = lower;
       YOUT[b] = sum_y / W;
       EOUT[b] = std::sqrt(sum_e2) / W;
     }
     start = j;
+    if (b + 1 - scaled == block) {
+      if (deferred)
+        scale_sums(block, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
+                   EOUT.data() + scaled);
+      deferred = start - block_first < 2 * block;
+      block_first = start;
+      scaled = b + 1;
+    }
+  }
+  // The bins written so far end where the walk stopped, also when the output
+  // ran out of room.
+  if (deferred) {
+    const auto written = static_cast<std::size_t>(std::min(g.bins, capacity));
+    scale_sums(written - scaled, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
+               EOUT.data() + scaled);
   }
   g.end = start;
   return g;
@@ -133,9 +208,9 @@ void regroup_1d_hist(std::int32_t& IERR, double XMIN, double DX, double XMAX,
 
   const auto first = static_cast<std::size_t>(imin - 1);
   const auto last = static_cast<std::size_t>(imax - 1);
-  const Grouping g = filling ? group<true>(DX, XIN, first, last, *YIN, *EIN, *XOUT, *YOUT,
-                                           *EOUT, capacity)
-                             : group<false>(DX, XIN, first, last, {}, {}, {}, {}, {}, 0);
+  const Grouping g =
+      filling ? fill_bins(DX, XIN, first, last, *YIN, *EIN, *XOUT, *YOUT, *EOUT, capacity)
+              : count_bins(DX, XIN, first, last);
   if (g.too_short)
     return fail(IERR, NOUT,
                 "One or more of the output arrays too short to hold all regrouped data "

@@ -390,3 +390,69 @@ TEST(Regroup1dHist, counting_gives_the_size_filling_writes_and_counts_are_kept) 
 }
 
 } // namespace
+
+// Bin by bin, the sums in increasing order over the merged bins, then the divisions.
+struct Expected {
+  Values XOUT, YOUT, EOUT;
+};
+Expected bin_by_bin(double DX, const Values& x, const Values& y, const Values& e) {
+  Expected r;
+  std::size_t start = 0;
+  for (std::size_t j = 1; j < x.size(); ++j) {
+    const double target = DX >= 0 ? x[start] + DX : (1 - DX) * x[start];
+    if (!(x[j] >= target))
+      continue;
+    double sum_y = 0, sum_e2 = 0;
+    for (std::size_t k = start; k < j; ++k) {
+      const double w = x[k + 1] - x[k];
+      sum_y += w * y[k];
+      sum_e2 += (w * e[k]) * (w * e[k]);
+    }
+    const double W = x[j] - x[start];
+    r.XOUT.push_back(x[start]);
+    r.YOUT.push_back(sum_y / W);
+    r.EOUT.push_back(std::sqrt(sum_e2) / W);
+    start = j;
+  }
+  r.XOUT.push_back(x[start]);
+  return r;
+}
+
+TEST(Regroup1dHist, long_runs_of_narrow_and_wide_new_bins_give_the_bin_by_bin_values) {
+  // 1500 input bins each wide enough to stand alone, then 1500 that merge by
+  // about four, then alone again: thousands of new bins of both kinds.
+  Random rng;
+  const std::size_t nin = 4500;
+  Values x(nin + 1), y(nin), e(nin);
+  for (std::size_t i = 1; i <= nin; ++i)
+    x[i] = x[i - 1] + (i / 1500 == 1 ? rng.uniform(0.2, 0.3) : rng.uniform(1, 2));
+  for (std::size_t i = 0; i < nin; ++i) {
+    y[i] = rng.uniform(-5, 20);
+    e[i] = rng.uniform(0, 3);
+  }
+  const Expected want = bin_by_bin(1, x, y, e);
+  const std::size_t m = want.YOUT.size();
+  ASSERT_GT(m, 3000u);
+  for (const std::size_t room : {m, m + 2}) {
+    SCOPED_TRACE(::testing::Message() << "room " << room);
+    const Result r = run(Call{0, 1, x[nin], x, y, e, room + 1, room, room, true});
+    ASSERT_EQ(r.IERR, 0);
+    ASSERT_EQ(r.NOUT, static_cast<std::int32_t>(m));
+    EXPECT_EQ(Values(r.XOUT.begin(), r.XOUT.begin() + m + 1), want.XOUT);
+    EXPECT_EQ(Values(r.YOUT.begin(), r.YOUT.begin() + m), want.YOUT);
+    EXPECT_EQ(Values(r.EOUT.begin(), r.EOUT.begin() + m), want.EOUT);
+    EXPECT_EQ(Values(r.XOUT.begin() + m + 1, r.XOUT.end()), Values(room - m, unwritten));
+    EXPECT_EQ(Values(r.YOUT.begin() + m, r.YOUT.end()), Values(room - m, unwritten));
+  }
+  // Running out of room part way through a run: the bins that fit are complete.
+  for (const std::size_t room : {std::size_t{700}, std::size_t{1300}, m - 1}) {
+    SCOPED_TRACE(::testing::Message() << "room " << room);
+    const Result r = run(Call{0, 1, x[nin], x, y, e, room + 1, room, room, true});
+    ASSERT_EQ(r.IERR, kernel_failure);
+    EXPECT_EQ(Values(r.XOUT.begin(), r.XOUT.begin() + room),
+              Values(want.XOUT.begin(), want.XOUT.begin() + room));
+    EXPECT_EQ(r.XOUT[room], unwritten);
+    EXPECT_EQ(r.YOUT, Values(want.YOUT.begin(), want.YOUT.begin() + room));
+    EXPECT_EQ(r.EOUT, Values(want.EOUT.begin(), want.EOUT.begin() + room));
+  }
+}
