@@ -19,9 +19,7 @@ count = str2double(getenv('TOFSPEC_SPECTRA'));
 if isnan(count)
   count = 10000;
 end
-shadowing = warning('off', 'Octave:shadowed-function');  % examples/demo.m
 addpath(fileparts(mfilename('fullpath')));
-warning(shadowing);
 printf('%d spectra of 2000 bins: deglitch, axisconv ("t" -> "w", mode 1), gridlay\n', count);
 cores = nproc();
 edges = round(linspace(0, count, 4 * cores + 1));
