@@ -216,12 +216,16 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
   const std::size_t first = static_cast<std::size_t>(imin) - 1;
   const std::size_t n = xout.size();
   // The neutron on the fixed-energy leg, and the two parts of Q^2 = (kc - k)^2 +
-  // ks^2 for a leg wavevector k.
-  const double kfix = std::sqrt(efix / units::energy_per_wavevector_squared);
-  const double sine = std::sin(twotheta);
-  const double kc = kfix * std::abs(std::cos(twotheta));
-  const double ks = kfix * std::abs(sine);
-  const double ks_squared = (sine * sine) * (kfix * kfix);
+  // ks^2 for a leg wavevector k; needed only where a momentum transfer meets an
+  // ordinary unit.
+  double kc = 0, ks = 0, ks_squared = 0;
+  if ((qtype_in == 0) != (qtype_out == 0)) {
+    const double kfix = std::sqrt(efix / units::energy_per_wavevector_squared);
+    const double sine = std::sin(twotheta);
+    kc = kfix * std::abs(std::cos(twotheta));
+    ks = kfix * std::abs(sine);
+    ks_squared = (sine * sine) * (kfix * kfix);
+  }
   const Abscissa abscissa{x,         imin,      imax,     scale,      expo,
                           sign_in,   offset_in, sign_out, offset_out, qtype_in,
                           qtype_out, kc,        ks,       ks_squared, emode};
