@@ -73,9 +73,10 @@ void steps(host::Frame& f) {
     return;
 
   // The same unit in and out with no boundaries gives imax = 0: empty outputs.
+  // The conversion writes every element of all three, zeros when it fails.
   const std::int32_t nxout = imax - imin + 1;
-  const auto xout = f.output(0, nxout), yout = f.output(1, nxout - 1),
-             eout = f.output(2, nxout - 1);
+  const auto xout = f.output_uninit(0, nxout), yout = f.output_uninit(1, nxout - 1),
+             eout = f.output_uninit(2, nxout - 1);
   axisconv_convert(IERR, nx, f.data(1), f.data(2), f.data(3), emode, twotheta, efix, imin,
                    imax, scale, expo, sign_in, offset_in, qtype_in, sign_out, offset_out,
                    qtype_out, nxout, xout.data(), yout.data(), eout.data());

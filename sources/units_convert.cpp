@@ -5,10 +5,11 @@
 #include "units_arithmetic.h"
 #include "units_tables.h"
 #include "units_xconvert.h"
+#include "vector_clones.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 namespace tofspec {
 
@@ -32,30 +33,155 @@ bool sizes_fit(std::span<const double> x, std::span<const double> y,
   return first + n <= x.size() && bins_fit(yout, y) && bins_fit(eout, e);
 }
 
-// Signal and errors per unit of the new abscissa, keeping the counts of each bin;
-// both scale by the same ratio, found once where both have the bin. When the new
-// abscissa descends, each array is written end for end over its own length.
-void scale_by_widths(std::span<const double> x, std::size_t first,
-                     std::span<const double> xout, std::span<const double> y,
-                     std::span<const double> e, std::span<double> yout,
-                     std::span<double> eout, bool reversed) {
-  const auto ratio = [&](std::size_t i) {
-    const std::size_t j = first + i;
-    return std::abs((x[j + 1] - x[j]) / (xout[i + 1] - xout[i]));
-  };
-  const auto place = [&](std::span<double> out, std::size_t i) -> double& {
-    return out[reversed ? out.size() - 1 - i : i];
-  };
-  const std::size_t both = std::min(yout.size(), eout.size());
-  for (std::size_t i = 0; i < both; ++i) {
-    const double r = ratio(i);
-    place(yout, i) = r * y[first + i];
-    place(eout, i) = r * e[first + i];
+// Q, or Q^2, of each leg wavevector k in place: Q^2 = (kc - k)^2 + ks^2.
+TOFSPEC_VECTOR_CLONES void q_of_wavevectors(std::span<double> k, double kc,
+                                            double ks_squared, bool squared) {
+  if (squared)
+    for (double& v : k) {
+      const double d = kc - v;
+      v = d * d + ks_squared;
+    }
+  else
+    for (double& v : k) {
+      const double d = kc - v;
+      v = std::sqrt(d * d + ks_squared);
+    }
+}
+
+// One momentum transfer as another of the same branch: m = 2 expo rounded is 1
+// (square root), 2 (the same) or otherwise 4 (square).
+TOFSPEC_VECTOR_CLONES void q_to_q(std::span<const double> q, std::span<double> out,
+                                  double m) {
+  const std::size_t n = out.size();
+  if (m == 1)
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = std::sqrt(q[i]);
+  else if (m == 2)
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = q[i];
+  else
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = q[i] * q[i];
+}
+
+// The leg wavevector of each Q (or Q^2) on the code's branch. On the smallest Q
+// the root's argument can come out a few units in the last place below zero
+// (kfix is squared differently in the sizing step); it is 0 there.
+TOFSPEC_VECTOR_CLONES void wavevectors_of_q(std::span<const double> q,
+                                            std::span<double> k, double kc, double ks,
+                                            double ks_squared, double root_sign,
+                                            bool squared) {
+  const std::size_t n = k.size();
+  if (squared)
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = q[i] - ks_squared;
+      k[i] = kc + root_sign * std::sqrt(a < 0 ? 0.0 : a);
+    }
+  else
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = (q[i] - ks) * (q[i] + ks);
+      k[i] = kc + root_sign * std::sqrt(a < 0 ? 0.0 : a);
+    }
+}
+
+// Boundaries converted per block, small enough to stay in the first-level cache,
+// so that the kept input is read once and each output written once.
+constexpr std::size_t block = 512;
+using Block = std::array<double, block + 1>;
+
+// The new abscissa of any run of output positions, by the two qtypes.
+struct Abscissa {
+  std::span<const double> x;
+  std::int32_t imin, imax;
+  double scale, expo;
+  std::int32_t sign_in;
+  double offset_in;
+  std::int32_t sign_out;
+  double offset_out;
+  std::int32_t qtype_in, qtype_out;
+  double kc, ks, ks_squared;
+  std::int32_t emode;
+
+  // Writes the values of output positions a + 1 to a + out.size() (from 1) into
+  // out; the status is that of units_xconvert, 0 where it is not called.
+  std::int32_t operator()(std::size_t a, std::span<double> out) const {
+    const std::size_t first = static_cast<std::size_t>(imin) - 1 + a;
+    if (qtype_in == 0) {
+      const std::int32_t status =
+          units_xconvert(x, static_cast<std::int32_t>(first + 1), imax, scale, expo,
+                         sign_in, offset_in, sign_out, offset_out, out);
+      // out holds the leg wavevector when the output is a momentum transfer.
+      if (status == 0 && qtype_out != 0)
+        q_of_wavevectors(out, kc, ks_squared, is_squared(qtype_out));
+      return status;
+    }
+    const std::span<const double> q = x.subspan(first, out.size());
+    if (qtype_out != 0) {
+      q_to_q(q, out, units::nearest_whole(2 * expo));
+      return 0;
+    }
+    Block w;
+    const std::span<double> k(w.data(), out.size());
+    const double root_sign = units::lower_root(emode, qtype_in) ? -1.0 : 1.0;
+    wavevectors_of_q(q, k, kc, ks, ks_squared, root_sign, is_squared(qtype_in));
+    return units_xconvert(k, 1, static_cast<std::int32_t>(k.size()), scale, expo, sign_in,
+                          offset_in, sign_out, offset_out, out);
   }
-  for (std::size_t i = both; i < yout.size(); ++i)
-    place(yout, i) = ratio(i) * y[first + i];
-  for (std::size_t i = both; i < eout.size(); ++i)
-    place(eout, i) = ratio(i) * e[first + i];
+};
+
+// Writes the block's new boundaries b(0) .. b(count - 1), output positions from
+// a (from 0), to xout, and its bins that lie within yout and eout: each scaled
+// by |old width / new width|, from the kept boundaries xk and the signal y and
+// errors e, all three starting at the block's first input bin. b holds one
+// boundary more than count where a bin needs it. When reversed, output position
+// p goes to place size - 1 - p of its array.
+TOFSPEC_VECTOR_CLONES void place_block(const double* b, std::size_t count, std::size_t a,
+                                       const double* xk, std::span<const double> y,
+                                       std::span<const double> e, std::size_t first,
+                                       bool reversed, std::span<double> xout,
+                                       std::span<double> yout, std::span<double> eout) {
+  const std::size_t ny = yout.size(), ne = eout.size();
+  const std::size_t y_end = ny > a ? std::min(count, ny - a) : 0;
+  const std::size_t e_end = ne > a ? std::min(count, ne - a) : 0;
+  const std::size_t both = std::min(y_end, e_end);
+  // Pointers only where the arrays have the block's bins.
+  const double* yi = y_end > 0 ? y.data() + first + a : nullptr;
+  const double* ei = e_end > 0 ? e.data() + first + a : nullptr;
+  const auto ratio = [&](std::size_t i) {
+    return std::abs((xk[i + 1] - xk[i]) / (b[i + 1] - b[i]));
+  };
+  if (!reversed) {
+    double* xo = xout.data() + a;
+    for (std::size_t i = 0; i < count; ++i)
+      xo[i] = b[i];
+    double* yo = y_end > 0 ? yout.data() + a : nullptr;
+    double* eo = e_end > 0 ? eout.data() + a : nullptr;
+    for (std::size_t i = 0; i < both; ++i) {
+      const double r = ratio(i);
+      yo[i] = r * yi[i];
+      eo[i] = r * ei[i];
+    }
+    for (std::size_t i = both; i < y_end; ++i)
+      yo[i] = ratio(i) * yi[i];
+    for (std::size_t i = both; i < e_end; ++i)
+      eo[i] = ratio(i) * ei[i];
+  } else {
+    // Written downwards from the block's first place in each array.
+    double* xo = xout.data() + (xout.size() - 1 - a);
+    for (std::size_t i = 0; i < count; ++i)
+      *(xo - i) = b[i];
+    double* yo = y_end > 0 ? yout.data() + (ny - 1 - a) : nullptr;
+    double* eo = e_end > 0 ? eout.data() + (ne - 1 - a) : nullptr;
+    for (std::size_t i = 0; i < both; ++i) {
+      const double r = ratio(i);
+      *(yo - i) = r * yi[i];
+      *(eo - i) = r * ei[i];
+    }
+    for (std::size_t i = both; i < y_end; ++i)
+      *(yo - i) = ratio(i) * yi[i];
+    for (std::size_t i = both; i < e_end; ++i)
+      *(eo - i) = ratio(i) * ei[i];
+  }
 }
 
 } // namespace
@@ -89,67 +215,45 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
 
   const std::size_t first = static_cast<std::size_t>(imin) - 1;
   const std::size_t n = xout.size();
-  const std::span<const double> kept = x.subspan(first, n);
   // The neutron on the fixed-energy leg, and the two parts of Q^2 = (kc - k)^2 +
-  // ks^2 for a leg wavevector k.
-  const double kfix = std::sqrt(efix / units::energy_per_wavevector_squared);
-  const double sine = std::sin(twotheta);
-  const double kc = kfix * std::abs(std::cos(twotheta));
-  const double ks = kfix * std::abs(sine);
-  const double ks_squared = (sine * sine) * (kfix * kfix);
+  // ks^2 for a leg wavevector k; needed only where a momentum transfer meets an
+  // ordinary unit.
+  double kc = 0, ks = 0, ks_squared = 0;
+  if ((qtype_in == 0) != (qtype_out == 0)) {
+    const double kfix = std::sqrt(efix / units::energy_per_wavevector_squared);
+    const double sine = std::sin(twotheta);
+    kc = kfix * std::abs(std::cos(twotheta));
+    ks = kfix * std::abs(sine);
+    ks_squared = (sine * sine) * (kfix * kfix);
+  }
+  const Abscissa abscissa{x,         imin,      imax,     scale,      expo,
+                          sign_in,   offset_in, sign_out, offset_out, qtype_in,
+                          qtype_out, kc,        ks,       ks_squared, emode};
 
-  std::int32_t status = 0;
-  if (qtype_in == 0) {
-    status = units_xconvert(x, imin, imax, scale, expo, sign_in, offset_in, sign_out,
-                            offset_out, xout);
-    if (status == 0 && qtype_out != 0) {
-      // xout holds the leg wavevector.
-      if (is_squared(qtype_out))
-        for (double& k : xout) {
-          const double d = kc - k;
-          k = d * d + ks_squared;
-        }
-      else
-        for (double& k : xout) {
-          const double d = kc - k;
-          k = std::sqrt(d * d + ks_squared);
-        }
-    }
-  } else if (qtype_out != 0) {
-    const double m = units::nearest_whole(2 * expo);
-    if (m == 1)
-      std::transform(kept.begin(), kept.end(), xout.begin(),
-                     [](double v) { return std::sqrt(v); });
-    else if (m == 2)
-      std::copy(kept.begin(), kept.end(), xout.begin());
-    else
-      std::transform(kept.begin(), kept.end(), xout.begin(),
-                     [](double v) { return v * v; });
-  } else {
-    // The leg wavevector of each Q on the code's branch. On the smallest Q the
-    // root's argument can come out a few units in the last place below zero
-    // (kfix is squared differently in the sizing step); it is 0 there.
-    std::vector<double> w(n);
-    const double root_sign = units::lower_root(emode, qtype_in) ? -1.0 : 1.0;
-    const auto root = [](double a) { return std::sqrt(a < 0 ? 0.0 : a); };
-    if (is_squared(qtype_in))
-      std::transform(kept.begin(), kept.end(), w.begin(),
-                     [&](double v) { return kc + root_sign * root(v - ks_squared); });
-    else
-      std::transform(kept.begin(), kept.end(), w.begin(), [&](double v) {
-        return kc + root_sign * root((v - ks) * (v + ks));
-      });
-    status = units_xconvert(w, 1, static_cast<std::int32_t>(n), scale, expo, sign_in,
-                            offset_in, sign_out, offset_out, xout);
+  // The two ends decide the order before anything is written, so that every
+  // array is written once, already ascending in the new abscissa, each bin's
+  // signal and error following it.
+  Block b;
+  std::int32_t status =
+      abscissa(0, std::span<double>(b.data(), std::min<std::size_t>(n, 1)));
+  bool reversed = false;
+  if (status == 0 && n > 1) {
+    const double lowest_position = b[0];
+    status = abscissa(n - 1, std::span<double>(b.data(), 1));
+    reversed = b[0] < lowest_position;
   }
   if (status != 0)
     return fail();
 
-  // Ascending in the new abscissa, each bin's signal and error following it.
-  const bool reversed = n > 0 && xout[n - 1] < xout[0];
-  scale_by_widths(x, first, xout, y, e, yout, eout, reversed);
-  if (reversed)
-    std::reverse(xout.begin(), xout.end());
+  for (std::size_t a = 0; a < n; a += block) {
+    const std::size_t count = std::min(block, n - a);
+    // One boundary past the block where there is one, for its last bin.
+    const std::size_t values = count + (a + count < n ? 1 : 0);
+    if (abscissa(a, std::span<double>(b.data(), values)) != 0)
+      return fail();
+    place_block(b.data(), count, a, x.data() + first + a, y, e, first, reversed, xout,
+                yout, eout);
+  }
   return 0;
 }
 

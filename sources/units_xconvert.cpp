@@ -2,6 +2,7 @@
 
 #include "kernel_status.h"
 #include "units_arithmetic.h"
+#include "vector_clones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,9 @@ enum class Power { square, inverse_square, linear, inverse, root, inverse_root }
 // out z - 0 changes no value (-0 - 0 is -0); the output offset is always added,
 // since 0 + v turns a -0 into +0.
 template <Power power, bool shift_in>
-void convert(const double* x, double* xout, std::size_t n, double K, double offset_in,
-             double offset_out) {
+[[gnu::always_inline]] inline void convert(const double* x, double* xout, std::size_t n,
+                                           double K, double offset_in,
+                                           double offset_out) {
   for (std::size_t i = 0; i < n; ++i) {
     double z = x[i];
     if constexpr (shift_in)
@@ -41,8 +43,9 @@ void convert(const double* x, double* xout, std::size_t n, double K, double offs
 }
 
 template <Power power>
-void convert_shifted(const double* x, double* xout, std::size_t n, double K,
-                     double offset_in, double offset_out) {
+[[gnu::always_inline]] inline void convert_shifted(const double* x, double* xout,
+                                                   std::size_t n, double K,
+                                                   double offset_in, double offset_out) {
   if (offset_in != 0)
     convert<power, true>(x, xout, n, K, offset_in, offset_out);
   else
@@ -51,10 +54,10 @@ void convert_shifted(const double* x, double* xout, std::size_t n, double K,
 
 } // namespace
 
-std::int32_t units_xconvert(std::span<const double> x, std::int32_t imin,
-                            std::int32_t /*imax*/, double scale, double expo,
-                            std::int32_t sign_in, double offset_in, std::int32_t sign_out,
-                            double offset_out, std::span<double> xout) {
+TOFSPEC_VECTOR_CLONES std::int32_t
+units_xconvert(std::span<const double> x, std::int32_t imin, std::int32_t /*imax*/,
+               double scale, double expo, std::int32_t sign_in, double offset_in,
+               std::int32_t sign_out, double offset_out, std::span<double> xout) {
   const std::size_t n = xout.size();
   const std::int64_t first = std::int64_t{imin} - 1;
   if (first < 0 || static_cast<std::uint64_t>(first) + n > x.size()) {
