@@ -1,7 +1,7 @@
 #include "gradone.h"
 
 #include "deriv_1_1d.h"
-#include "spectrum_derivative.h"
+#include "differentiate_spectrum.h"
 
 namespace tofspec {
 

@@ -1,7 +1,7 @@
 #include "gradtwo.h"
 
 #include "deriv_2_1d.h"
-#include "spectrum_derivative.h"
+#include "differentiate_spectrum.h"
 
 namespace tofspec {
 

@@ -1,4 +1,4 @@
-#include "spectrum_derivative.h"
+#include "differentiate_spectrum.h"
 
 namespace tofspec {
 
