@@ -150,37 +150,42 @@ TOFSPEC_VECTOR_CLONES void place_block(const double* b, std::size_t count, std::
   const auto ratio = [&](std::size_t i) {
     return std::abs((xk[i + 1] - xk[i]) / (b[i + 1] - b[i]));
   };
+  // Every load of a bin comes before its stores, and xout is written after the
+  // kept boundaries are read: the arrays often share their place within a page,
+  // where a store ahead of a load at the same offset would stall it.
   if (!reversed) {
-    double* xo = xout.data() + a;
-    for (std::size_t i = 0; i < count; ++i)
-      xo[i] = b[i];
     double* yo = y_end > 0 ? yout.data() + a : nullptr;
     double* eo = e_end > 0 ? eout.data() + a : nullptr;
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
-      yo[i] = r * yi[i];
-      eo[i] = r * ei[i];
+      const double vy = yi[i], ve = ei[i];
+      yo[i] = r * vy;
+      eo[i] = r * ve;
     }
     for (std::size_t i = both; i < y_end; ++i)
       yo[i] = ratio(i) * yi[i];
     for (std::size_t i = both; i < e_end; ++i)
       eo[i] = ratio(i) * ei[i];
+    double* xo = xout.data() + a;
+    for (std::size_t i = 0; i < count; ++i)
+      xo[i] = b[i];
   } else {
     // Written downwards from the block's first place in each array.
-    double* xo = xout.data() + (xout.size() - 1 - a);
-    for (std::size_t i = 0; i < count; ++i)
-      *(xo - i) = b[i];
     double* yo = y_end > 0 ? yout.data() + (ny - 1 - a) : nullptr;
     double* eo = e_end > 0 ? eout.data() + (ne - 1 - a) : nullptr;
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
-      *(yo - i) = r * yi[i];
-      *(eo - i) = r * ei[i];
+      const double vy = yi[i], ve = ei[i];
+      *(yo - i) = r * vy;
+      *(eo - i) = r * ve;
     }
     for (std::size_t i = both; i < y_end; ++i)
       *(yo - i) = ratio(i) * yi[i];
     for (std::size_t i = both; i < e_end; ++i)
       *(eo - i) = ratio(i) * ei[i];
+    double* xo = xout.data() + (xout.size() - 1 - a);
+    for (std::size_t i = 0; i < count; ++i)
+      *(xo - i) = b[i];
   }
 }
 
