@@ -1,5 +1,6 @@
 #include "../host/gateway.h"
 #include "../sources/spectrum_rebin.h"
+#include "histogram_inputs.h"
 
 #include <cstdint>
 
@@ -12,10 +13,7 @@ void steps(host::Frame& f) {
            "Two outputs (yout, eout) required.");
   f.inputs();
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
-  f.at_least(1, nx);
-  f.at_least(2, std::int64_t{nx} - 1);
-  f.at_least(3, std::int64_t{nx} - 1);
-  f.at_least(4, nxout);
+  histogram_and_fourth_input_lengths(f);
   if (f.failed())
     return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.

@@ -2,6 +2,7 @@
 #include "../sources/spectrum_rebin.h"
 #include "../sources/spectrum_rebin_get_marr.h"
 #include "../sources/spectrum_rebin_get_xarr.h"
+#include "histogram_inputs.h"
 
 #include <cstdint>
 
@@ -14,10 +15,7 @@ void steps(host::Frame& f) {
            "Three outputs (xout,yout,eout) required.");
   f.inputs();
   const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
-  f.at_least(1, nx);
-  f.at_least(2, std::int64_t{nx} - 1);
-  f.at_least(3, std::int64_t{nx} - 1);
-  f.at_least(4, ndesc);
+  histogram_and_fourth_input_lengths(f);
   if (f.failed())
     return;
   const double *x = f.data(1), *xbounds = f.data(4);

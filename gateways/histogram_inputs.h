@@ -1,0 +1,19 @@
+#pragma once
+// The lengths gridcopy and gridlay share: x read for its rows, y and e for one
+// value per bin, input 4 for its rows.
+
+#include "../host/frame.h"
+
+#include <cstdint>
+
+namespace tofspec::gateway {
+
+inline void histogram_and_fourth_input_lengths(host::Frame& f) {
+  const std::int32_t nx = f.rows(1);
+  f.at_least(1, nx);
+  f.at_least(2, std::int64_t{nx} - 1);
+  f.at_least(3, std::int64_t{nx} - 1);
+  f.at_least(4, f.rows(4));
+}
+
+} // namespace tofspec::gateway
