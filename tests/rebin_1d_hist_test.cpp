@@ -269,8 +269,9 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // Boundaries drawn from a coarse lattice, so that input and output boundaries often
-// coincide and bins of zero width occur; some grids shuffled, some with NaN or
-// infinite boundaries; from one bin to a few hundred, coarser and finer both ways.
+// coincide and bins of zero width occur; some grids shuffled, some with NaN,
+// infinite or negative-zero boundaries; from one bin to a few hundred, coarser and finer
+// both ways.
 TEST(Rebin1dHist, matches_the_bin_by_bin_walk) {
   std::mt19937_64 rng(314159);
   std::uniform_int_distribution<int> size(1, 300), lattice(-40, 400), pick(0, 9);
@@ -289,6 +290,8 @@ TEST(Rebin1dHist, matches_the_bin_by_bin_walk) {
     else if (kind == 2)
       b[rng() % b.size()] =
           (rng() % 2 ? 1 : -1) * std::numeric_limits<double>::infinity();
+    else if (kind == 3)
+      std::replace(b.begin(), b.end(), 0.0, -0.0);
     return b;
   };
   for (int trial = 0; trial < 4000; ++trial) {
