@@ -27,7 +27,7 @@ demo:
 	$(OCTAVE) --path $(BUILD)/mex --path examples --eval "tofspec_demo('$(BUILD)/demo.png')"
 
 # Kernels beside their streaming floors, then whole calls from Octave beside the
-# floor MEX, the vectorised Octave peers and (when installed) numpy.
+# floor MEX, the vectorised Octave peers and numpy.
 bench:
 	tools/deps.sh bench
 	$(MAKE) --no-print-directory all

@@ -3,6 +3,9 @@
 % Octave code for the same computation (bench/peers/<module>_peer.m), whose
 % results are checked against the module's on the same data first. One
 % process, the contenders interleaved run by run, the median of the runs.
+% A second floor column has the floor MEX also read every input once: what
+% any routine that reads its inputs pays, the floor the kernel's own time is
+% measured above.
 %
 %   octave-cli --path build/mex --path build/bench/mex --path bench --path bench/peers bench/compare.m
 %
@@ -43,6 +46,7 @@ function seconds = run_loop(code, args, floor_rows, floor_reads)
   end
   rows_ = floor_rows;
   reads_ = floor_reads;
+  all_ = cellfun(@numel, args);
   eval(code);
   seconds = elapsed_;
 end
@@ -165,8 +169,9 @@ if !have_floor
   printf('floor MEX not built (build target tofspec_floor_mex): floor column skipped\n');
 end
 printf('\n');
-header = sprintf('%-9s %-15s %7s %11s %11s %11s %11s %7s %7s %7s  %s', 'module', 'case', 'n', ...
-                 'module', 'floor', 'peer', 'numpy', 'm/floor', 'm/peer', 'm/numpy', 'peer check');
+header = sprintf('%-9s %-15s %7s %11s %11s %11s %11s %11s %7s %7s %7s %7s  %s', 'module', 'case', ...
+                 'n', 'module', 'floor', 'floor+read', 'peer', 'numpy', 'm/floor', 'm/f+r', ...
+                 'm/peer', 'm/numpy', 'peer check');
 printf('%s\n%s\n', header, repmat('-', 1, numel(header)));
 
 summary = {};
@@ -194,18 +199,22 @@ for c = bench_cases()'
     if !isempty(c.reads)
       floor_reads = c.reads(args);
     end
-    % Rows of t: module, floor, peer.
+    % Rows of t: module, floor, peer, floor+read.
     contenders = {timed_loop(c.module, numel(args), c.nout, calls(s), '')};
     slot = 1;
     if have_floor
       contenders{end+1} = timed_loop('tofspec_floor', numel(args), c.nout, calls(s), 'rows_,reads_');
       slot(end+1) = 2;
+      if isempty(c.reads)
+        contenders{end+1} = timed_loop('tofspec_floor', numel(args), c.nout, calls(s), 'rows_,all_');
+        slot(end+1) = 4;
+      end
     end
     if same
       contenders{end+1} = timed_loop(peer, numel(args), c.nout, calls(s), '');
       slot(end+1) = 3;
     end
-    t = NaN(3, runs(s));
+    t = NaN(4, runs(s));
     for r = 1:runs(s)
       for k = 1:numel(contenders)
         t(slot(k), r) = run_loop(contenders{k}, args, floor_rows, floor_reads) / calls(s);
@@ -213,14 +222,16 @@ for c = bench_cases()'
     end
     m = median(t, 2);
     np = numpy_for(numpy, c.key, n);
-    printf('%-9s %-15s %7s %11s %11s %11s %11s %7s %7s %7s  %s\n', c.module, c.label, ...
-           sprintf('%g', n), show(m(1), n), show(m(2), n), show(m(3), n), show(np, n), ...
-           ratio(m(1), m(2)), ratio(m(1), m(3)), ratio(m(1), np), verdict);
+    printf('%-9s %-15s %7s %11s %11s %11s %11s %11s %7s %7s %7s %7s  %s\n', c.module, c.label, ...
+           sprintf('%g', n), show(m(1), n), show(m(2), n), show(m(4), n), show(m(3), n), ...
+           show(np, n), ratio(m(1), m(2)), ratio(m(1), m(4)), ratio(m(1), m(3)), ...
+           ratio(m(1), np), verdict);
     summary(end+1, :) = {c.module, c.label, n, m(1), m(2), m(3), np};
   end
 end
 
-printf('(areasum''s floor also reads the data between its limits once)\n');
+printf('(floor+read: the floor MEX also reading every input once, the memory floor of a routine that must;\n');
+printf(' areasum''s floor already reads the data between its limits once)\n');
 printf('\nTargets: module <= 1.10 x floor at n = 100, <= 1.5 x floor at n = 1e6; faster than peer and numpy\n');
 missed = 0;
 for k = 1:rows(summary)

@@ -64,44 +64,49 @@ void rebin_1d_hist(std::int32_t& IERR, std::span<const double> x,
   std::fill(eout.begin(), eout.begin() + static_cast<std::ptrdiff_t>(j), 0.0);
 
   // i and j only move forward and stop at n - 1 and m - 1, so boundaries out of
-  // order cannot take the walk outside the arrays. The sums of the current output
-  // bin stay in registers until it is done and then wait in yout and eout; the
-  // divisions and roots of the bins done are taken in blocks, where they
-  // vectorise: the same operations on the same operands as bin by bin.
+  // order cannot take the walk outside the arrays. One output bin at a time: its
+  // sums stay in registers while the input bins it overlaps go by, then wait in
+  // yout and eout; the divisions and roots of a block of finished bins are taken
+  // together, where they vectorise: the same operations on the same operands as
+  // bin by bin.
   const double *xp = x.data(), *yp = y.data(), *ep = e.data(), *op = xout.data();
   double *yo = yout.data(), *eo = eout.data();
   const std::size_t i_last = n - 1, j_last = m - 1;
-  double sum_y = 0, sum_e = 0;
-  std::size_t finished = j, block_end = j + finish_block;
+  double x_lo = xp[i], x_hi = xp[i + 1];
   for (;;) {
-    const double lo = xp[i] > op[j] ? xp[i] : op[j];
-    const double hi = xp[i + 1] < op[j + 1] ? xp[i + 1] : op[j + 1];
-    const double d = hi - lo;
-    sum_y += d * yp[i];
-    const double de = d * ep[i];
-    sum_e += de * de;
-    if (xp[i + 1] <= op[j + 1]) {
-      if (i == i_last)
-        break;
-      ++i;
-    } else {
-      if (j == j_last)
-        break;
+    const std::size_t block_from = j, block_end = std::min(j + finish_block, j_last);
+    bool walk_done = false;
+    for (;;) {
+      const double out_lo = op[j], out_hi = op[j + 1];
+      double sum_y = 0, sum_e = 0;
+      for (;;) {
+        const double lo = x_lo > out_lo ? x_lo : out_lo;
+        const double hi = x_hi < out_hi ? x_hi : out_hi;
+        const double d = hi - lo;
+        sum_y += d * yp[i];
+        const double de = d * ep[i];
+        sum_e += de * de;
+        if (!(x_hi <= out_hi))
+          break;
+        if (i == i_last) {
+          walk_done = true;
+          break;
+        }
+        ++i;
+        x_lo = x_hi;
+        x_hi = xp[i + 1];
+      }
       yo[j] = sum_y;
       eo[j] = sum_e;
-      sum_y = 0;
-      sum_e = 0;
+      if (walk_done || j == block_end)
+        break;
       ++j;
-      if (j == block_end) {
-        finish_bins(op, yo, eo, finished, j);
-        finished = j;
-        block_end = j + finish_block;
-      }
     }
+    finish_bins(op, yo, eo, block_from, j + 1);
+    if (walk_done || j == j_last)
+      break;
+    ++j;
   }
-  yo[j] = sum_y;
-  eo[j] = sum_e;
-  finish_bins(op, yo, eo, finished, j + 1);
   std::fill(yout.begin() + static_cast<std::ptrdiff_t>(j + 1), yout.end(), 0.0);
   std::fill(eout.begin() + static_cast<std::ptrdiff_t>(j + 1), eout.end(), 0.0);
 }

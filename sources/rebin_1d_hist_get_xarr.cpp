@@ -49,10 +49,12 @@ TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
 }
 
 // The k boundaries of a linear range, each d * q + lo for q = 0 to k - 1 (not by
-// repeated addition, which would carry rounding from one to the next).
-TOFSPEC_VECTOR_CLONES void write_linear(double* out, std::int64_t k, double lo,
+// repeated addition, which would carry rounding from one to the next). k fits a
+// 32-bit length, and q is counted in 32 bits because only that conversion to
+// double vectorises on every width.
+TOFSPEC_VECTOR_CLONES void write_linear(double* out, std::int32_t k, double lo,
                                         double d) {
-  for (std::int64_t q = 0; q < k; ++q)
+  for (std::int32_t q = 0; q < k; ++q)
     out[q] = d * static_cast<double>(q) + lo;
 }
 
@@ -160,7 +162,7 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
         out[0] = lo;
         std::copy_n(x->data() + first_kept, k - 1, out + 1);
       } else if (d > 0) {
-        write_linear(out, k, lo, d);
+        write_linear(out, static_cast<std::int32_t>(k), lo, d);
       } else {
         for (std::int64_t q = 0; q < k; ++q)
           out[q] = lo * std::exp(static_cast<double>(q) * L);

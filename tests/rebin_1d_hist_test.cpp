@@ -2,12 +2,15 @@
 #include "rebin_1d_hist.h"
 #include "remark_capture.h"
 #include "spectrum_rebin.h"
+#include "upper_index.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -216,6 +219,94 @@ TEST(Rebin1dHist, shuffled_boundaries_stay_inside_the_arrays) {
     std::int32_t IERR = -5;
     rebin_1d_hist(IERR, in.x, in.y, in.e, out.x, yout, eout);
     EXPECT_EQ(IERR, 0);
+  }
+}
+
+// The walk as it reads bin by bin, positions from 1: sums gathered in the outputs,
+// each output bin divided as soon as it is done. The kernel must give the same bits
+// on every input, ordered or not.
+Rebinned walk_bin_by_bin(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& e, const std::vector<double>& xout) {
+  const std::size_t n = y.size(), m = xout.size() - 1;
+  Rebinned r{std::vector<double>(m, 0), std::vector<double>(m, 0), 0};
+  auto X = [&](std::size_t k) { return x[k - 1]; };
+  auto XOUT = [&](std::size_t k) { return xout[k - 1]; };
+  auto finish = [&](std::size_t j) {
+    const double w = XOUT(j + 1) - XOUT(j);
+    r.yout[j - 1] = r.yout[j - 1] / w;
+    r.eout[j - 1] = std::sqrt(r.eout[j - 1]) / w;
+  };
+  auto i = static_cast<std::size_t>(std::max(tofspec::UPPER_INDEX_DP(x, xout[0]), 1));
+  auto j = static_cast<std::size_t>(std::max(tofspec::UPPER_INDEX_DP(xout, x[0]), 1));
+  if (i == n + 1 || j == m + 1)
+    return r;
+  for (;;) {
+    const double lo = X(i) > XOUT(j) ? X(i) : XOUT(j);
+    const double hi = X(i + 1) < XOUT(j + 1) ? X(i + 1) : XOUT(j + 1);
+    const double d = hi - lo;
+    r.yout[j - 1] = r.yout[j - 1] + d * y[i - 1];
+    r.eout[j - 1] = r.eout[j - 1] + (d * e[i - 1]) * (d * e[i - 1]);
+    if (X(i + 1) <= XOUT(j + 1)) {
+      if (i == n) {
+        finish(j);
+        return r;
+      }
+      ++i;
+    } else {
+      finish(j);
+      if (j == m)
+        return r;
+      ++j;
+    }
+  }
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
+           return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v);
+         });
+}
+
+// Boundaries drawn from a coarse lattice, so that input and output boundaries often
+// coincide and bins of zero width occur; some grids shuffled, some with NaN,
+// infinite or negative-zero boundaries; from one bin to a few hundred, coarser and finer
+// both ways.
+TEST(Rebin1dHist, matches_the_bin_by_bin_walk) {
+  std::mt19937_64 rng(314159);
+  std::uniform_int_distribution<int> size(1, 300), lattice(-40, 400), pick(0, 9);
+  std::uniform_real_distribution<double> value(-5.0, 20.0);
+  auto grid = [&](std::size_t bins) {
+    std::vector<double> b(bins + 1);
+    const double step = pick(rng) < 5 ? 0.25 : 1.0 / (1 + pick(rng));
+    for (double& v : b)
+      v = step * lattice(rng);
+    std::sort(b.begin(), b.end());
+    const int kind = pick(rng);
+    if (kind == 0)
+      std::shuffle(b.begin(), b.end(), rng);
+    else if (kind == 1)
+      b[rng() % b.size()] = nan;
+    else if (kind == 2)
+      b[rng() % b.size()] =
+          (rng() % 2 ? 1 : -1) * std::numeric_limits<double>::infinity();
+    else if (kind == 3)
+      std::replace(b.begin(), b.end(), 0.0, -0.0);
+    return b;
+  };
+  for (int trial = 0; trial < 4000; ++trial) {
+    const auto n = static_cast<std::size_t>(size(rng)),
+               m = static_cast<std::size_t>(size(rng));
+    const std::vector<double> x = grid(n), xout = grid(m);
+    std::vector<double> y(n), e(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      y[i] = value(rng);
+      e[i] = value(rng);
+    }
+    const Rebinned fast = rebin(x, y, e, xout), literal = walk_bin_by_bin(x, y, e, xout);
+    ASSERT_EQ(fast.IERR, 0);
+    ASSERT_TRUE(same_bits(fast.yout, literal.yout)) << "trial " << trial;
+    ASSERT_TRUE(same_bits(fast.eout, literal.eout)) << "trial " << trial;
   }
 }
 

@@ -14,8 +14,8 @@ case "${1:-test}" in
   memcheck) wanted="$base valgrind" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
-# make bench reads its tables and runs numpy (when installed) with Debian's Python.
-if [ "${1:-test}" = bench ]; then wanted="$wanted python3"; fi
+# make bench reads its tables with Debian's Python and times numpy beside the modules.
+if [ "${1:-test}" = bench ]; then wanted="$wanted python3 python3-numpy"; fi
 
 missing=""
 for package in $wanted; do
