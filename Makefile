@@ -27,7 +27,8 @@ demo:
 	$(OCTAVE) --path $(BUILD)/mex --path examples --eval "tofspec_demo('$(BUILD)/demo.png')"
 
 # Kernels beside their streaming floors, then whole calls from Octave beside the
-# floor MEX, the vectorised Octave peers and numpy.
+# floor MEX, the vectorised Octave peers and numpy; peak memory; many spectra
+# sequentially and with parcellfun.
 bench:
 	tools/deps.sh bench
 	$(MAKE) --no-print-directory all
@@ -41,6 +42,8 @@ bench:
 	  --path $(BUILD)/bench/mex --path bench --path bench/peers bench/compare.m
 	@echo "Peak memory of one call at n = 1e7:"
 	bench/peak_memory.sh $(BUILD)
+	@echo "Many spectra, one after the other and over the cores:"
+	$(OCTAVE) --path $(BUILD)/mex examples/many_spectra.m
 
 # The Octave package, $(BUILD)/tofspec-<version>.tar.gz: pkg install <file>.
 package:
