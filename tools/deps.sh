@@ -14,7 +14,7 @@ case "${1:-test}" in
   memcheck) wanted="$base valgrind" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
-# make bench reads its tables with Debian's Python, times numpy beside the modules
+# make bench reads its tables with Debian's Python, times numpy beside the modules,
 # spreads examples/many_spectra.m over the cores with Octave's parallel package, and
 # reads peak memory with GNU time.
 if [ "${1:-test}" = bench ]; then wanted="$wanted python3 python3-numpy octave-parallel time"; fi
