@@ -75,9 +75,11 @@ TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double 
 
 // Filling walk over the same boundaries, one decision per boundary, as the sums
 // run over every merged bin anyway; a bin still open when the walk runs out is
-// dropped with its partial sums. The divisions, not the memory, would set the pace
-// if each new bin were divided as it closes: each block of new bins keeps its sums
-// and is divided in one loop over the outputs when it is full.
+// dropped with its partial sums. Where the new bins are narrow (fewer than two
+// input bins each over the last block), the divisions, not the memory, set the
+// pace: there each block of new bins keeps its sums and is divided in one loop
+// over the outputs when it is full. Where they are wider, each is divided as it
+// closes, in the shadow of the loads.
 template <bool logarithmic>
 Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
                    const double* y, const double* e, double* xout, double* yout,
@@ -87,7 +89,8 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     return logarithmic ? (1 - DX) * lower : lower + DX;
   };
   Grouping g;
-  std::size_t bins = 0, scaled = 0, start = first;
+  std::size_t bins = 0, scaled = 0, start = first, block_first = first;
+  bool deferred = false;
   double lower = x[first], target = target_of(lower), previous = lower;
   double sum_y = 0, sum_e2 = 0;
   for (std::size_t j = first + 1; j <= last; ++j) {
@@ -104,8 +107,14 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
       break;
     }
     xout[bins] = lower;
-    yout[bins] = sum_y;
-    eout[bins] = sum_e2;
+    if (deferred) {
+      yout[bins] = sum_y;
+      eout[bins] = sum_e2;
+    } else {
+      const double W = upper - lower;
+      yout[bins] = sum_y / W;
+      eout[bins] = std::sqrt(sum_e2) / W;
+    }
     ++bins;
     sum_y = 0;
     sum_e2 = 0;
@@ -113,13 +122,17 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     target = target_of(lower);
     start = j;
     if (bins - scaled == block) {
-      scale_sums(block, xout + scaled, upper, yout + scaled, eout + scaled);
+      if (deferred)
+        scale_sums(block, xout + scaled, upper, yout + scaled, eout + scaled);
+      deferred = j - block_first < 2 * block;
+      block_first = j;
       scaled = bins;
     }
   }
   // The bins written so far end where the walk stopped, also when the output
   // ran out of room.
-  scale_sums(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
+  if (deferred)
+    scale_sums(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
   g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
