@@ -78,63 +78,62 @@ TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double 
 // dropped with its partial sums. Where the new bins are narrow (fewer than two
 // input bins each over the last block), the divisions, not the memory, set the
 // pace: there each block of new bins keeps its sums and is divided in one loop
-// over the outputs when it is full.
-Grouping fill_bins(double DX, std::span<const double> XIN, std::size_t first,
-                   std::size_t last, std::span<const double> YIN,
-                   std::span<const double> EIN, std::span<double> XOUT,
-                   std::span<double> YOUT, std::span<double> EOUT,
-                   std::int64_t capacity) {
+// over the outputs when it is full. Where they are wider, each is divided as it
+// closes, in the shadow of the loads.
+template <bool logarithmic>
+Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
+                   const double* y, const double* e, double* xout, double* yout,
+                   double* eout, std::size_t room) {
   constexpr std::size_t block = 512;
+  const auto target_of = [DX](double lower) {
+    return logarithmic ? (1 - DX) * lower : lower + DX;
+  };
   Grouping g;
-  std::size_t start = first, block_first = first, scaled = 0;
+  std::size_t bins = 0, scaled = 0, start = first, block_first = first;
   bool deferred = false;
-  for (;;) {
-    const double lower = XIN[start];
-    const double target = target_from(DX, lower);
-    double sum_y = 0, sum_e2 = 0;
-    std::size_t j = start + 1;
-    for (; j <= last; ++j) {
-      const double w = XIN[j] - XIN[j - 1];
-      sum_y += w * YIN[j - 1];
-      const double we = w * EIN[j - 1];
-      sum_e2 += we * we;
-      if (XIN[j] >= target)
-        break;
-    }
-    if (j > last)
-      break;
-    ++g.bins;
-    if (g.bins > capacity) {
+  double lower = x[first], target = target_of(lower), previous = lower;
+  double sum_y = 0, sum_e2 = 0;
+  for (std::size_t j = first + 1; j <= last; ++j) {
+    const double upper = x[j];
+    const double w = upper - previous;
+    previous = upper;
+    sum_y += w * y[j - 1];
+    const double we = w * e[j - 1];
+    sum_e2 += we * we;
+    if (!(upper >= target))
+      continue;
+    if (bins == room) {
       g.too_short = true;
       break;
     }
-    const auto b = static_cast<std::size_t>(g.bins - 1);
-    XOUT[b] = lower;
+    xout[bins] = lower;
     if (deferred) {
-      YOUT[b] = sum_y;
-      EOUT[b] = sum_e2;
+      yout[bins] = sum_y;
+      eout[bins] = sum_e2;
     } else {
-      const double W = XIN[j] - lower;
-      YOUT[b] = sum_y / W;
-      EOUT[b] = std::sqrt(sum_e2) / W;
+      const double W = upper - lower;
+      yout[bins] = sum_y / W;
+      eout[bins] = std::sqrt(sum_e2) / W;
     }
+    ++bins;
+    sum_y = 0;
+    sum_e2 = 0;
+    lower = upper;
+    target = target_of(lower);
     start = j;
-    if (b + 1 - scaled == block) {
+    if (bins - scaled == block) {
       if (deferred)
-        scale_sums(block, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
-                   EOUT.data() + scaled);
-      deferred = start - block_first < 2 * block;
-      block_first = start;
-      scaled = b + 1;
+        scale_sums(block, xout + scaled, upper, yout + scaled, eout + scaled);
+      deferred = j - block_first < 2 * block;
+      block_first = j;
+      scaled = bins;
     }
   }
   // The bins written so far end where the walk stopped, also when the output
   // ran out of room.
-  if (deferred) {
-    const auto written = static_cast<std::size_t>(std::min(g.bins, capacity));
-    scale_sums(written - scaled, XOUT.data() + scaled, XIN[start], YOUT.data() + scaled,
-               EOUT.data() + scaled);
-  }
+  if (deferred)
+    scale_sums(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
+  g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
 }
@@ -208,9 +207,16 @@ void regroup_1d_hist(std::int32_t& IERR, double XMIN, double DX, double XMAX,
 
   const auto first = static_cast<std::size_t>(imin - 1);
   const auto last = static_cast<std::size_t>(imax - 1);
-  const Grouping g =
-      filling ? fill_bins(DX, XIN, first, last, *YIN, *EIN, *XOUT, *YOUT, *EOUT, capacity)
-              : count_bins(DX, XIN, first, last);
+  Grouping g;
+  if (filling) {
+    const auto room = static_cast<std::size_t>(capacity);
+    g = DX >= 0 ? fill_bins<false>(DX, XIN.data(), first, last, YIN->data(), EIN->data(),
+                                   XOUT->data(), YOUT->data(), EOUT->data(), room)
+                : fill_bins<true>(DX, XIN.data(), first, last, YIN->data(), EIN->data(),
+                                  XOUT->data(), YOUT->data(), EOUT->data(), room);
+  } else {
+    g = count_bins(DX, XIN, first, last);
+  }
   if (g.too_short)
     return fail(IERR, NOUT,
                 "One or more of the output arrays too short to hold all regrouped data "

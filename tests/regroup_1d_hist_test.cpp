@@ -1,10 +1,13 @@
 #include "kernel_status.h"
+#include "lower_index.h"
 #include "regroup_1d_hist.h"
 #include "remark_capture.h"
+#include "upper_index.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -455,4 +458,75 @@ TEST(Regroup1dHist, long_runs_of_narrow_and_wide_new_bins_give_the_bin_by_bin_va
     EXPECT_EQ(r.YOUT, Values(want.YOUT.begin(), want.YOUT.begin() + room));
     EXPECT_EQ(r.EOUT, Values(want.EOUT.begin(), want.EOUT.begin() + room));
   }
+}
+
+TEST(Regroup1dHist, matches_the_bin_by_bin_walk) {
+  // Long and short histograms with zero widths, reversed stretches, NaN and Inf
+  // in the data and at the top boundary, under every kind of width rule.
+  Random rng;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Bit for bit, except that which NaN an operation passes on is the compiler's
+  // choice of operand order: every NaN counts as one value.
+  const auto bits = [](const Values& v, std::size_t n) {
+    std::vector<std::uint64_t> b(n);
+    for (std::size_t i = 0; i < n; ++i)
+      b[i] = std::isnan(v[i]) ? 1 : std::bit_cast<std::uint64_t>(v[i]);
+    return b;
+  };
+  int compared = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::size_t nin = 1 + rng.below(trial % 4 == 0 ? 3000 : 40);
+    Values x(nin + 1), y(nin), e(nin);
+    x[0] = rng.uniform(0.1, 2);
+    for (std::size_t i = 1; i <= nin; ++i)
+      x[i] = x[i - 1] + (rng.below(6) == 0 ? 0 : rng.uniform(0.05, 1.5));
+    for (std::size_t i = 0; i < nin; ++i) {
+      y[i] = rng.uniform(-5, 20);
+      e[i] = rng.uniform(0, 3);
+      const std::size_t odd = rng.below(40);
+      if (odd == 0)
+        y[i] = nan;
+      else if (odd == 1)
+        e[i] = -inf;
+      else if (odd == 2)
+        y[i] = inf;
+    }
+    if (trial % 9 == 0 && nin > 4) {
+      const std::size_t a = rng.below(nin - 3);
+      std::swap(x[a + 1], x[a + 3]);
+    }
+    if (trial % 13 == 0)
+      x[nin] = inf;
+    const double rules[] = {0,
+                            rng.uniform(0, 0.5),
+                            rng.uniform(1, 4),
+                            rng.uniform(10, 60),
+                            -rng.uniform(0, 0.2),
+                            -rng.uniform(0.5, 3)};
+    const double DX = rules[trial % 6];
+    const double XMIN = x[0] + (trial % 3 == 0 ? 0 : rng.uniform(-0.5, 2));
+    const double XMAX = trial % 13 == 0 ? inf : x[nin] - rng.uniform(-0.5, 2);
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << " DX " << DX);
+
+    const Result count = run(Call{XMIN, DX, XMAX, x});
+    if (count.IERR != 0)
+      continue;
+    const auto m = static_cast<std::size_t>(count.NOUT);
+    const Result r = run(Call{XMIN, DX, XMAX, x, y, e, m + 1, m, m, true});
+    ASSERT_EQ(r.IERR, 0);
+    ASSERT_EQ(r.NOUT, count.NOUT);
+
+    const auto imin = static_cast<std::size_t>(tofspec::LOWER_INDEX_DP(x, XMIN));
+    const auto imax = static_cast<std::size_t>(tofspec::UPPER_INDEX_DP(x, XMAX));
+    const Expected want = bin_by_bin(DX, Values(x.begin() + imin - 1, x.begin() + imax),
+                                     Values(y.begin() + imin - 1, y.begin() + imax - 1),
+                                     Values(e.begin() + imin - 1, e.begin() + imax - 1));
+    ASSERT_EQ(want.YOUT.size(), m);
+    EXPECT_EQ(bits(r.XOUT, m + 1), bits(want.XOUT, m + 1));
+    EXPECT_EQ(bits(r.YOUT, m), bits(want.YOUT, m));
+    EXPECT_EQ(bits(r.EOUT, m), bits(want.EOUT, m));
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
 }
