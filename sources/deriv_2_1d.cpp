@@ -4,7 +4,6 @@
 #include "vector_clones.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace tofspec {
@@ -15,7 +14,6 @@ namespace {
 // Eight doubles as one value: one vector register where the processor has them,
 // several otherwise. Each operation on them is the scalar operation lane by lane.
 using Eight = double __attribute__((vector_size(64)));
-using EightIndices = std::int64_t __attribute__((vector_size(64)));
 constexpr std::size_t lanes = 8;
 #endif
 
@@ -44,7 +42,6 @@ TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double
   // moved one lane up, the last of the eight before entering at the bottom, are
   // their left-hand ones.
   if (n - 1 > lanes) {
-    const EightIndices one_lane_up = {7, 8, 9, 10, 11, 12, 13, 14};
     Eight slopes_before{}, inverses_before{};
     slopes_before[lanes - 1] = slope_left;
     inverses_before[lanes - 1] = inverse_left;
@@ -61,9 +58,10 @@ TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double
       const Eight dx_left = x_here - x_left, dx_right = x_right - x_here;
       const Eight slopes = (y_right - y_here) / dx_right;
       const Eight inverses = 1.0 / dx_right;
-      const Eight slopes_left = __builtin_shuffle(slopes_before, slopes, one_lane_up);
+      const Eight slopes_left =
+          __builtin_shufflevector(slopes_before, slopes, 7, 8, 9, 10, 11, 12, 13, 14);
       const Eight inverses_left =
-          __builtin_shuffle(inverses_before, inverses, one_lane_up);
+          __builtin_shufflevector(inverses_before, inverses, 7, 8, 9, 10, 11, 12, 13, 14);
       const Eight span = 2.0 / (dx_left + dx_right);
       const Eight values = (slopes - slopes_left) * span;
       const Eight middle = (inverses_left + inverses) * e_here;
