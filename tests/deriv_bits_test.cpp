@@ -1,0 +1,120 @@
+#include "deriv_1_1d.h"
+#include "deriv_2_1d.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The derivatives as plainly written: a work array of spacings, the end points,
+// then one pass for the values and a second for the errors.
+void first_by_two_passes(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& e, std::vector<double>& yd,
+                         std::vector<double>& ed) {
+  const std::size_t n = x.size();
+  std::vector<double> dx(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    dx[i] = x[i + 1] - x[i];
+  yd[0] = 0;
+  ed[0] = 0;
+  yd[n - 1] = 0;
+  ed[n - 1] = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double r = dx[i - 1] / dx[i];
+    yd[i] = ((y[i] - y[i - 1]) / r + (y[i + 1] - y[i]) * r) * (1.0 / (dx[i - 1] + dx[i]));
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double r = dx[i - 1] / dx[i];
+    const double left = e[i - 1] / r, middle = (r - 1.0 / r) * e[i], right = r * e[i + 1];
+    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
+            (1.0 / (dx[i - 1] + dx[i]));
+  }
+}
+
+void second_by_two_passes(const std::vector<double>& x, const std::vector<double>& y,
+                          const std::vector<double>& e, std::vector<double>& yd,
+                          std::vector<double>& ed) {
+  const std::size_t n = x.size();
+  std::vector<double> dx(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    dx[i] = x[i + 1] - x[i];
+  yd[0] = 0;
+  ed[0] = 0;
+  yd[n - 1] = 0;
+  ed[n - 1] = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    yd[i] = ((y[i + 1] - y[i]) / dx[i] - (y[i] - y[i - 1]) / dx[i - 1]) *
+            (2.0 / (dx[i - 1] + dx[i]));
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double middle = (1.0 / dx[i - 1] + 1.0 / dx[i]) * e[i];
+    const double right = e[i + 1] / dx[i], left = e[i - 1] / dx[i - 1];
+    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
+            (2.0 / (dx[i - 1] + dx[i]));
+  }
+}
+
+// Bit for bit, except that any NaN matches any NaN: which of two NaN operands an
+// operation passes on (their signs differ) is the compiler's choice, not the
+// formula's.
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]) &&
+        !(std::isnan(a[i]) && std::isnan(b[i])))
+      return false;
+  return true;
+}
+
+TEST(Derivative, kernels_match_the_two_pass_formulas_bit_for_bit) {
+  using Kernel = decltype(&tofspec::deriv_1_1d);
+  using Reference = decltype(&first_by_two_passes);
+  const std::pair<Kernel, Reference> pairs[] = {
+      {tofspec::deriv_1_1d, first_by_two_passes},
+      {tofspec::deriv_2_1d, second_by_two_passes}};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double awkward[] = {nan, inf, -inf, 0.0, -0.0, 1e-310, 1e300};
+  std::mt19937 rng(5150);
+  std::uniform_real_distribution<double> step(-0.5, 2.0), value(-10.0, 10.0);
+  // Sizes on both sides of the vector widths and of the kernels' blocks.
+  for (std::size_t n : {3, 4, 5, 9, 16, 17, 31, 100, 255, 256, 257, 511, 512, 513, 514,
+                        1023, 1025, 1500, 4099}) {
+    for (int trial = 0; trial < 4; ++trial) {
+      std::vector<double> x(n), y(n), e(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        x[i] = (i == 0 ? 0.0 : x[i - 1]) + step(rng);
+        y[i] = value(rng);
+        e[i] = std::abs(value(rng));
+      }
+      if (trial > 0) {
+        // Repeated abscissae (zero spacings) and awkward values anywhere.
+        for (std::size_t k = 0; k < 1 + n / 20; ++k) {
+          x[rng() % n] = x[rng() % n];
+          y[rng() % n] = awkward[rng() % 7];
+          e[rng() % n] = awkward[rng() % 7];
+          if (trial == 3)
+            x[rng() % n] = awkward[rng() % 7];
+        }
+      }
+      for (const auto& [kernel, reference] : pairs) {
+        SCOPED_TRACE(testing::Message() << "n = " << n << ", trial " << trial);
+        std::vector<double> yd(n, -1), ed(n, -1), want_yd(n), want_ed(n);
+        std::int32_t IERR = 0;
+        kernel(IERR, x, y, e, yd, ed);
+        reference(x, y, e, want_yd, want_ed);
+        EXPECT_EQ(IERR, 0);
+        EXPECT_TRUE(same_bits(yd, want_yd));
+        EXPECT_TRUE(same_bits(ed, want_ed));
+      }
+    }
+  }
+}
+
+} // namespace
