@@ -51,11 +51,11 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Args({n, 0});
 }
 
-// 0.1% and 10% spikes.
+// No spikes, 0.1%, 1% and 10%.
 void sizes_and_spikes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"n", "spikes_per_1000"});
   for (auto n : tofspec::bench::sizes)
-    for (std::int64_t spikes : {1, 100})
+    for (std::int64_t spikes : {0, 1, 10, 100})
       b->Args({n, spikes});
 }
 
