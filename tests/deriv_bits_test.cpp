@@ -1,9 +1,9 @@
+#include "bits.h"
 #include "deriv_1_1d.h"
 #include "deriv_2_1d.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,11 +12,13 @@
 
 namespace {
 
-// The derivatives as plainly written: a work array of spacings, the end points,
-// then one pass for the values and a second for the errors.
-void first_by_two_passes(const std::vector<double>& x, const std::vector<double>& y,
-                         const std::vector<double>& e, std::vector<double>& yd,
-                         std::vector<double>& ed) {
+using tofspec::testing::bits;
+using tofspec::testing::NanBits;
+
+// The spacings of x as a work array, and the end points of yd and ed set to 0.
+std::vector<double> spacings_and_zero_ends(const std::vector<double>& x,
+                                           std::vector<double>& yd,
+                                           std::vector<double>& ed) {
   const std::size_t n = x.size();
   std::vector<double> dx(n - 1);
   for (std::size_t i = 0; i + 1 < n; ++i)
@@ -25,6 +27,16 @@ void first_by_two_passes(const std::vector<double>& x, const std::vector<double>
   ed[0] = 0;
   yd[n - 1] = 0;
   ed[n - 1] = 0;
+  return dx;
+}
+
+// The derivatives as plainly written: a work array of spacings, the end points,
+// then one pass for the values and a second for the errors.
+void first_by_two_passes(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& e, std::vector<double>& yd,
+                         std::vector<double>& ed) {
+  const std::size_t n = x.size();
+  const std::vector<double> dx = spacings_and_zero_ends(x, yd, ed);
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const double r = dx[i - 1] / dx[i];
     yd[i] = ((y[i] - y[i - 1]) / r + (y[i + 1] - y[i]) * r) * (1.0 / (dx[i - 1] + dx[i]));
@@ -41,13 +53,7 @@ void second_by_two_passes(const std::vector<double>& x, const std::vector<double
                           const std::vector<double>& e, std::vector<double>& yd,
                           std::vector<double>& ed) {
   const std::size_t n = x.size();
-  std::vector<double> dx(n - 1);
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    dx[i] = x[i + 1] - x[i];
-  yd[0] = 0;
-  ed[0] = 0;
-  yd[n - 1] = 0;
-  ed[n - 1] = 0;
+  const std::vector<double> dx = spacings_and_zero_ends(x, yd, ed);
   for (std::size_t i = 1; i + 1 < n; ++i)
     yd[i] = ((y[i + 1] - y[i]) / dx[i] - (y[i] - y[i - 1]) / dx[i - 1]) *
             (2.0 / (dx[i - 1] + dx[i]));
@@ -57,19 +63,6 @@ void second_by_two_passes(const std::vector<double>& x, const std::vector<double
     ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
             (2.0 / (dx[i - 1] + dx[i]));
   }
-}
-
-// Bit for bit, except that any NaN matches any NaN: which of two NaN operands an
-// operation passes on (their signs differ) is the compiler's choice, not the
-// formula's.
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]) &&
-        !(std::isnan(a[i]) && std::isnan(b[i])))
-      return false;
-  return true;
 }
 
 TEST(Derivative, kernels_match_the_two_pass_formulas_bit_for_bit) {
@@ -110,8 +103,8 @@ TEST(Derivative, kernels_match_the_two_pass_formulas_bit_for_bit) {
         kernel(IERR, x, y, e, yd, ed);
         reference(x, y, e, want_yd, want_ed);
         EXPECT_EQ(IERR, 0);
-        EXPECT_TRUE(same_bits(yd, want_yd));
-        EXPECT_TRUE(same_bits(ed, want_ed));
+        EXPECT_EQ(bits(yd, NanBits::as_one), bits(want_yd, NanBits::as_one));
+        EXPECT_EQ(bits(ed, NanBits::as_one), bits(want_ed, NanBits::as_one));
       }
     }
   }

@@ -1,3 +1,4 @@
+#include "bits.h"
 #include "kernel_status.h"
 #include "rebin_1d_hist.h"
 #include "remark_capture.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,6 +27,7 @@ using ::testing::NanSensitiveDoubleNear;
 using ::testing::Pointwise;
 using tofspec::kernel_failure;
 using tofspec::rebin_1d_hist;
+using tofspec::testing::bits;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -261,13 +262,6 @@ Rebinned walk_bin_by_bin(const std::vector<double>& x, const std::vector<double>
   }
 }
 
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
-           return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v);
-         });
-}
-
 // Boundaries drawn from a coarse lattice, so that input and output boundaries often
 // coincide and bins of zero width occur; some grids shuffled, some with NaN,
 // infinite or negative-zero boundaries; from one bin to a few hundred, coarser and finer
@@ -305,8 +299,8 @@ TEST(Rebin1dHist, matches_the_bin_by_bin_walk) {
     }
     const Rebinned fast = rebin(x, y, e, xout), literal = walk_bin_by_bin(x, y, e, xout);
     ASSERT_EQ(fast.IERR, 0);
-    ASSERT_TRUE(same_bits(fast.yout, literal.yout)) << "trial " << trial;
-    ASSERT_TRUE(same_bits(fast.eout, literal.eout)) << "trial " << trial;
+    ASSERT_EQ(bits(fast.yout), bits(literal.yout)) << "trial " << trial;
+    ASSERT_EQ(bits(fast.eout), bits(literal.eout)) << "trial " << trial;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "bits.h"
 #include "kernel_status.h"
 #include "lower_index.h"
 #include "regroup_1d_hist.h"
@@ -7,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -466,13 +466,10 @@ TEST(Regroup1dHist, matches_the_bin_by_bin_walk) {
   Random rng;
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  // Bit for bit, except that which NaN an operation passes on is the compiler's
-  // choice of operand order: every NaN counts as one value.
+  // Bit for bit, every NaN counting as one value.
   const auto bits = [](const Values& v, std::size_t n) {
-    std::vector<std::uint64_t> b(n);
-    for (std::size_t i = 0; i < n; ++i)
-      b[i] = std::isnan(v[i]) ? 1 : std::bit_cast<std::uint64_t>(v[i]);
-    return b;
+    return tofspec::testing::bits(std::span(v.data(), n),
+                                  tofspec::testing::NanBits::as_one);
   };
   int compared = 0;
   for (int trial = 0; trial < 400; ++trial) {

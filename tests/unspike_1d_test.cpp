@@ -1,10 +1,10 @@
+#include "bits.h"
 #include "unspike_1d.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,6 +17,7 @@ using ::testing::Each;
 using ::testing::NanSensitiveDoubleNear;
 using ::testing::Pointwise;
 using tofspec::unspike_1d;
+using tofspec::testing::bits;
 
 const double h = std::sqrt(2.0) / 2, r10 = std::sqrt(10.0) / 4, r5 = std::sqrt(5.0) / 3;
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -155,13 +156,6 @@ TEST(Unspike, works_within_the_shortest_array) {
               Pointwise(NanSensitiveDoubleNear(1e-12), std::vector<double>{1, 1, 1, -1}));
   EXPECT_THAT(eout,
               Pointwise(NanSensitiveDoubleNear(1e-12), std::vector<double>{1, h, 1}));
-}
-
-std::vector<std::uint64_t> bits(const std::vector<double>& v) {
-  std::vector<std::uint64_t> b(v.size());
-  std::transform(v.begin(), v.end(), b.begin(),
-                 [](double d) { return std::bit_cast<std::uint64_t>(d); });
-  return b;
 }
 
 // The removal written out step by step: keep flags, the retained list, one spike
