@@ -6,8 +6,8 @@ OCTAVE = octave-cli --no-history --quiet --norc
 # Debian's own Python, where python3-numpy installs (bench only).
 PYTHON ?= $(firstword $(wildcard /usr/bin/python3) python3)
 
-.PHONY: all test demo bench package deps configure clean sanitize fuzz memcheck \
-  format-check spell-check cross
+.PHONY: all test demo bench bench-compare package deps configure clean sanitize fuzz \
+  memcheck format-check spell-check cross
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -51,6 +51,16 @@ bench:
 	bench/peak_memory.sh $(BUILD)
 	@echo "Many spectra, one after the other and over the cores:"
 	$(OCTAVE) --path $(BUILD)/mex examples/many_spectra.m
+
+# The working tree's speed against revision BASE, old and new interleaved: whole
+# calls from Octave and the kernel benchmarks, new/old per case and size, "!"
+# beyond 1.10 (tools/bench_compare.sh; PARTS, ONLY, SIZES, RUNS, KERNELS, ROUNDS,
+# MIN_TIME and CPU choose a subset). Both builds stay in COMPARE_BUILD.
+COMPARE_BUILD ?= build-compare
+bench-compare:
+	@test -n "$(BASE)" || { echo "make bench-compare BASE=<revision>" >&2; exit 2; }
+	tools/deps.sh bench
+	JOBS=$(JOBS) tools/bench_compare.sh $(BASE) $(COMPARE_BUILD)
 
 # The Octave package, $(BUILD)/tofspec-<version>.tar.gz: pkg install <file>.
 package:
@@ -122,4 +132,4 @@ debian13:
 	JOBS=$(JOBS) tools/debian13_test.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CROSS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(COMPARE_BUILD)

@@ -1,0 +1,122 @@
+#!/bin/sh
+# The speed of the working tree against an earlier revision (make bench-compare):
+# both built in release side by side, then the whole calls from Octave
+# (bench/compare_revisions.m) and the kernel benchmarks, old and new interleaved,
+# each printed as new/old per case and size.
+#
+#   tools/bench_compare.sh BASE [COMPARE_BUILD]
+#
+# BASE is any revision git names. Its sources are extracted (git archive, so no
+# worktree or branch is made) into COMPARE_BUILD/base-<commit>, built once and
+# kept; the working tree, uncommitted changes included, builds into
+# COMPARE_BUILD/work. Environment (all optional):
+#   PARTS     what to run: "calls kernels" (default), or one of them
+#   ONLY      modules of the whole calls, separated by commas (all by default)
+#   SIZES     sizes of the whole calls, separated by commas (100,1e5,1e6,1e7)
+#   RUNS      runs of each contender per whole-call case and size (9)
+#   KERNELS   regular expression of the kernel benchmarks to run (all)
+#   ROUNDS    interleaved rounds of the kernel benchmarks (5)
+#   MIN_TIME  seconds each kernel benchmark runs per round (0.05)
+#   CPU       the core every run is pinned to (taskset; the last core)
+#   JOBS      parallel build jobs (4)
+set -eu
+
+if [ $# -lt 1 ] || [ -z "$1" ]; then
+  echo "usage: $0 BASE [COMPARE_BUILD]   (make bench-compare BASE=<revision>)" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+base_commit=$(git rev-parse --verify --quiet "$1^{commit}") || {
+  echo "bench-compare: no revision $1" >&2
+  exit 2
+}
+short=$(git rev-parse --short=12 "$base_commit")
+out=${2:-build-compare}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+PARTS=${PARTS:-calls kernels}
+JOBS=${JOBS:-4}
+CPU=${CPU:-$(($(nproc) - 1))}
+ROUNDS=${ROUNDS:-5}
+MIN_TIME=${MIN_TIME:-0.05}
+KERNELS=${KERNELS:-.}
+PYTHON=${PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
+pin="taskset -c $CPU"
+
+# One release build of the modules, the floor MEX and the kernel benchmarks.
+build() { # source-dir build-dir
+  if [ ! -f "$2/CMakeCache.txt" ]; then
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DTOFSPEC_TESTS=OFF \
+      >"$2.configure.log" 2>&1 || {
+      cat "$2.configure.log" >&2
+      return 1
+    }
+  fi
+  cmake --build "$2" -j "$JOBS" --target all tofspec_bench tofspec_floor_mex \
+    >"$2.build.log" 2>&1 || {
+    tail -n 40 "$2.build.log" >&2
+    return 1
+  }
+}
+
+base=$out/base-$short
+if [ ! -d "$base/src" ]; then
+  mkdir -p "$base/src.part"
+  git archive "$base_commit" | tar -x -C "$base/src.part"
+  mv "$base/src.part" "$base/src"
+fi
+echo "Building $short (old) and the working tree (new) in $out ..."
+mkdir -p "$base" "$out/work"
+build "$base/src" "$base/build"
+build "$root" "$out/work/build"
+
+# The old modules under other names (base_<module>), so that one Octave process
+# holds both; only mexFunction leaves a module, so neither can reach into the other.
+rm -rf "$base/renamed"
+mkdir -p "$base/renamed"
+for f in "$base"/build/mex/*.mex; do
+  cp "$f" "$base/renamed/base_$(basename "$f")"
+done
+
+echo "old: $short $(git log -1 --format=%s "$base_commit" | cut -c1-60)"
+echo "new: working tree at $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- 2>/dev/null || echo ' with uncommitted changes')"
+echo "pinned to core $CPU; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+for part in $PARTS; do
+  case $part in
+  calls)
+    echo
+    TOFSPEC_COMPARE_SIZES=${SIZES:-} TOFSPEC_COMPARE_RUNS=${RUNS:-} \
+      TOFSPEC_BENCH_ONLY=${ONLY:-} TOFSPEC_COMPARE_BASE=$short \
+      $pin octave-cli --no-history --quiet --norc --path "$out/work/build/mex" \
+      --path "$out/work/build/bench/mex" --path "$base/renamed" --path bench \
+      bench/compare_revisions.m
+    ;;
+  kernels)
+    echo
+    echo "Kernel benchmarks: $ROUNDS rounds, old and new in turn, $MIN_TIME s each ..."
+    runs=$out/kernel-runs
+    rm -rf "$runs"
+    mkdir -p "$runs"
+    round=1
+    while [ "$round" -le "$ROUNDS" ]; do
+      # Which goes first alternates, so that neither always runs on a warmer core.
+      if [ $((round % 2)) -eq 1 ]; then order="old new"; else order="new old"; fi
+      for side in $order; do
+        if [ "$side" = old ]; then exe=$base/build/bench/tofspec_bench; else
+          exe=$out/work/build/bench/tofspec_bench
+        fi
+        $pin "$exe" --benchmark_filter="$KERNELS" --benchmark_min_time="$MIN_TIME" \
+          --benchmark_format=json >"$runs/$side-$round.json" 2>/dev/null
+      done
+      round=$((round + 1))
+    done
+    "$PYTHON" tools/bench_compare.py "$runs"
+    ;;
+  *)
+    echo "bench-compare: no part $part (calls, kernels)" >&2
+    exit 2
+    ;;
+  esac
+done
