@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 namespace tofspec {
 
@@ -45,7 +46,10 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   const auto range = integration_range(IERR, x, xlo, xhi, limit_lines);
   if (!range)
     return {0.0, 0.0};
-  const auto [ml, mu, xa, xb] = *range;
+  // Plain names, not a structured binding, so that the lambdas below can capture
+  // them with every compiler.
+  const std::int64_t ml = range->ml, mu = range->mu;
+  const double xa = range->xa, xb = range->xb;
   const auto last = static_cast<std::int64_t>(n + 1);
 
   // Weight of the stretch from a to b inside bin k.
@@ -60,25 +64,37 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
     return {f * entering(f, at(y, mu)), f * entering(f, at(e, mu))};
   }
 
-  double integral = 0.0, variance = 0.0;
-  for (std::int64_t k = ml; k < mu; ++k) {
-    const double f = distribution ? at(x, k + 1) - at(x, k) : 1.0;
-    const double fe = f * entering(f, at(e, k));
-    integral += f * entering(f, at(y, k));
-    variance += fe * fe;
-  }
-  if (ml >= 2) {
-    const double f = weight(xa, at(x, ml), ml - 1);
-    const double fe = f * entering(f, at(e, ml - 1));
-    integral += f * entering(f, at(y, ml - 1));
-    variance += fe * fe;
-  }
-  if (mu <= last - 1) {
-    const double f = weight(at(x, mu), xb, mu);
-    const double fe = f * entering(f, at(e, mu));
-    integral += f * entering(f, at(y, mu));
-    variance += fe * fe;
-  }
+  // v(w, value) is the value as it enters with weight w.
+  const auto weighted_sums = [&](auto v) {
+    double integral = 0.0, variance = 0.0;
+    for (std::int64_t k = ml; k < mu; ++k) {
+      const double f = distribution ? at(x, k + 1) - at(x, k) : 1.0;
+      const double fe = f * v(f, at(e, k));
+      integral += f * v(f, at(y, k));
+      variance += fe * fe;
+    }
+    if (ml >= 2) {
+      const double f = weight(xa, at(x, ml), ml - 1);
+      const double fe = f * v(f, at(e, ml - 1));
+      integral += f * v(f, at(y, ml - 1));
+      variance += fe * fe;
+    }
+    if (mu <= last - 1) {
+      const double f = weight(at(x, mu), xb, mu);
+      const double fe = f * v(f, at(e, mu));
+      integral += f * v(f, at(y, mu));
+      variance += fe * fe;
+    }
+    return std::pair<double, double>{integral, variance};
+  };
+  // A term of weight 0 adds 0 x v: nothing for finite data (the sums start at +0,
+  // so are never -0), but NaN for a NaN or an infinity, which must not enter.
+  // Testing every term makes the loop about half as fast again on data from
+  // memory, so the sums take every value as it is, and only sums that came out
+  // NaN are formed again through entering().
+  auto [integral, variance] = weighted_sums([](double, double value) { return value; });
+  if (std::isnan(integral + variance)) [[unlikely]]
+    std::tie(integral, variance) = weighted_sums(entering);
   return {integral, std::sqrt(std::abs(variance))};
 }
 

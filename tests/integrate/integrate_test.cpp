@@ -154,6 +154,36 @@ TEST(Integrate, matches_table) {
   }
 }
 
+// Values of weight 0 left out beside non-finite values that do enter: an infinity
+// of nonzero weight stays infinite and infinities of both signs still give NaN,
+// wherever a value of weight 0 would have made the sums NaN by itself.
+TEST(Integrate, non_finite_values_of_nonzero_weight_still_enter) {
+  const IntegrateCase cases[] = {
+      {"histogram_infinity_beside_a_nan_of_zero_weight", Data::density, x5,
+       v(nan, inf, 1, 1), e4, 1, 3, inf, std::sqrt(2.0), 0, printed()},
+      {"histogram_infinities_of_both_signs_beside_a_nan_of_zero_weight", Data::density,
+       x5, v(1, inf, -inf, nan), e4, none, 3, nan, std::sqrt(3.0), 0, printed()},
+      {"histogram_negative_infinite_integral_infinite_error", Data::density, x5,
+       v(-inf, 1, 1, 1), v(inf, 1, 1, 1), none, none, -inf, inf, 0, printed()},
+      {"contents_infinity_beside_a_nan_of_zero_weight", Data::contents, x5,
+       v(1, inf, nan, 1), v(1, 1, inf, 1), none, 2, inf, std::sqrt(2.0), 0, printed()},
+      {"points_infinity_beside_a_nan_of_zero_weight", Data::points, x5,
+       v(nan, inf, 1, 1, 1), e5, 1, 3, inf, std::sqrt(6.0) / 2, 0, printed()},
+  };
+  const auto same = [](double a, double b) {
+    return std::isnan(a) ? std::isnan(b) : a == b;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int32_t IERR = 17;
+    const auto [integral, error] = integrate(IERR, c);
+    EXPECT_EQ(IERR, c.IERR);
+    EXPECT_PRED2(same, integral, c.integral);
+    EXPECT_PRED2(same, error, c.error);
+  }
+  tofspec::testing::clear_remarks();
+}
+
 const std::string hist_hi_below = tofspec::texts::integrate_1d_hist::upper_below_data;
 const std::string points_hi_below = tofspec::texts::integrate_1d_points::upper_below_data;
 
