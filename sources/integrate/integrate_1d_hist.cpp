@@ -89,9 +89,9 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   };
   // A term of weight 0 adds 0 x v: nothing for finite data (the sums start at +0,
   // so are never -0), but NaN for a NaN or an infinity, which must not enter.
-  // Testing every term makes the loop about half as fast again on data from
-  // memory, so the sums take every value as it is, and only sums that came out
-  // NaN are formed again through entering().
+  // Testing every term made whole calls on data from memory 1.4 to 1.7 times as
+  // slow, so the sums take every value as it is, and only sums that came out NaN
+  // are formed again through entering().
   auto [integral, variance] = weighted_sums([](double, double value) { return value; });
   if (std::isnan(integral + variance)) [[unlikely]]
     std::tie(integral, variance) = weighted_sums(entering);
