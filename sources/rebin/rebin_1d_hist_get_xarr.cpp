@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -28,10 +29,11 @@ TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
   constexpr std::size_t block = 512;
   for (std::size_t from = 1; from < x.size(); from += block) {
     const std::size_t to = std::min(from + block, x.size());
-    bool falls = false;
+    // A whole number, not a bool, so that the loop vectorises.
+    std::uint64_t falls = 0;
     for (std::size_t i = from; i < to; ++i)
-      falls |= x[i] - x[i - 1] <= 0;
-    if (falls)
+      falls |= static_cast<std::uint64_t>(x[i] - x[i - 1] <= 0);
+    if (falls != 0)
       return false;
   }
   return true;

@@ -212,6 +212,32 @@ TEST(Rebin1dHistGetXarr, boundaries_before_a_failing_range_stay) {
   EXPECT_THAT(xout, ElementsAre(0, 0.5, -1, -1, -1, -1));
 }
 
+// A long x is tested for its order in pieces: a single step that does not rise
+// is found wherever it is: at the first, the last or any step between.
+TEST(Rebin1dHistGetXarr, one_step_out_of_order_anywhere_in_a_long_x_is_refused) {
+  Values x(2000);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = static_cast<double>(i);
+  const Values kept = {-0.5, 0, 1999.5};
+  std::int32_t IERR = 1, nout = 0;
+  rebin_1d_hist_get_xarr(IERR, kept, std::span<const double>(x), &nout, std::nullopt);
+  EXPECT_EQ(IERR, 0);
+  EXPECT_EQ(nout, 2002);
+  for (const std::size_t at : {1, 2, 511, 512, 513, 1024, 1998, 1999}) {
+    for (const double value : {x[at - 1], x[at - 1] - 0.5}) {
+      SCOPED_TRACE(testing::Message() << "step " << at << " to " << value);
+      tofspec::testing::clear_remarks();
+      Values bad = x;
+      bad[at] = value;
+      IERR = 0;
+      rebin_1d_hist_get_xarr(IERR, kept, std::span<const double>(bad), &nout,
+                             std::nullopt);
+      EXPECT_EQ(IERR, kernel_failure);
+      EXPECT_THAT(tofspec::testing::remarks(), ElementsAre(padded(x_order_text)));
+    }
+  }
+}
+
 // Random descriptors, in and out of order, with NaNs among them and in x: the filling
 // pass fails exactly when the sizing pass does, and otherwise fills exactly the count
 // it gave, inside the array. Run under the sanitizers.
