@@ -36,9 +36,12 @@ def times(directory, side):
     for path in sorted(glob.glob(os.path.join(directory, f"{side}-*.json"))):
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        if not text.strip():
+        try:
+            runs = json.loads(text).get("benchmarks", [])
+        except ValueError:
+            print(f"{path}: not a whole run, left out", file=sys.stderr)
             continue
-        for run in json.loads(text).get("benchmarks", []):
+        for run in runs:
             if run.get("run_type", "iteration") == "iteration" and "error_occurred" not in run:
                 found.setdefault(run["name"], []).append(nanoseconds(run))
     return found

@@ -14,10 +14,11 @@
 #   ONLY      modules of the whole calls, separated by commas (all by default)
 #   SIZES     sizes of the whole calls, separated by commas (100,1e5,1e6,1e7)
 #   RUNS      runs of each contender per whole-call case and size (9)
-#   KERNELS   regular expression of the kernel benchmarks to run (all)
-#   ROUNDS    interleaved rounds of the kernel benchmarks (5)
+#   KERNELS   Google Benchmark filter of the kernel benchmarks to run (all but
+#             the 1e7 sizes, -10000000, which take minutes; . for all)
+#   ROUNDS    interleaved rounds of the kernel benchmarks (3)
 #   MIN_TIME  seconds each kernel benchmark runs per round (0.05)
-#   CPU       the core every run is pinned to (taskset; the last core)
+#   CPU       the core every run is pinned to (taskset; the least busy one)
 #   JOBS      parallel build jobs (4)
 set -eu
 
@@ -37,12 +38,21 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 PARTS=${PARTS:-calls kernels}
 JOBS=${JOBS:-4}
-CPU=${CPU:-$(($(nproc) - 1))}
-ROUNDS=${ROUNDS:-5}
+# The core that was least busy over a second, unless CPU names one.
+least_busy_core() {
+  sample() { grep '^cpu[0-9]' /proc/stat | awk '{print $1, $2 + $3 + $4 + $7 + $8, $5 + $6}'; }
+  first=$(sample)
+  sleep 1
+  printf '%s\n%s\n' "$first" "$(sample)" | awk '
+    { if ($1 in busy) { b = $2 - busy[$1]; t = b + $3 - idle[$1];
+        if (t > 0 && (best == "" || b / t < low)) { low = b / t; best = $1 } }
+      else { busy[$1] = $2; idle[$1] = $3 } }
+    END { sub("cpu", "", best); print best }'
+}
+ROUNDS=${ROUNDS:-3}
 MIN_TIME=${MIN_TIME:-0.05}
-KERNELS=${KERNELS:-.}
+KERNELS=${KERNELS:--10000000}
 PYTHON=${PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
-pin="taskset -c $CPU"
 
 # One release build of the modules, the floor MEX and the kernel benchmarks.
 build() { # source-dir build-dir
@@ -79,6 +89,8 @@ for f in "$base"/build/mex/*.mex; do
   cp "$f" "$base/renamed/base_$(basename "$f")"
 done
 
+CPU=${CPU:-$(least_busy_core)}
+pin="taskset -c $CPU"
 echo "old: $short $(git log -1 --format=%s "$base_commit" | cut -c1-60)"
 echo "new: working tree at $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- 2>/dev/null || echo ' with uncommitted changes')"
 echo "pinned to core $CPU; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -95,20 +107,30 @@ for part in $PARTS; do
     ;;
   kernels)
     echo
-    echo "Kernel benchmarks: $ROUNDS rounds, old and new in turn, $MIN_TIME s each ..."
+    echo "Kernel benchmarks: $ROUNDS rounds, old and new in turn by family, $MIN_TIME s each ..."
     runs=$out/kernel-runs
     rm -rf "$runs"
     mkdir -p "$runs"
+    old_exe=$base/build/bench/tofspec_bench
+    new_exe=$out/work/build/bench/tofspec_bench
+    names=$("$new_exe" --benchmark_list_tests --benchmark_filter="$KERNELS")
+    families=$(echo "$names" | sed 's|/.*||' | awk '!seen[$0]++')
+    # Old and new in turn one family of benchmarks at a time, seconds apart, so
+    # that a change in the machine's load falls on both alike; which goes first
+    # alternates.
     round=1
     while [ "$round" -le "$ROUNDS" ]; do
-      # Which goes first alternates, so that neither always runs on a warmer core.
-      if [ $((round % 2)) -eq 1 ]; then order="old new"; else order="new old"; fi
-      for side in $order; do
-        if [ "$side" = old ]; then exe=$base/build/bench/tofspec_bench; else
-          exe=$out/work/build/bench/tofspec_bench
-        fi
-        $pin "$exe" --benchmark_filter="$KERNELS" --benchmark_min_time="$MIN_TIME" \
-          --benchmark_format=json >"$runs/$side-$round.json" 2>/dev/null
+      k=0
+      for family in $families; do
+        k=$((k + 1))
+        pattern="^($(echo "$names" | awk -v f="$family" '$0 == f || index($0, f "/") == 1' |
+          paste -sd '|'))\$"
+        if [ $(((round + k) % 2)) -eq 1 ]; then order="old new"; else order="new old"; fi
+        for side in $order; do
+          if [ "$side" = old ]; then exe=$old_exe; else exe=$new_exe; fi
+          $pin "$exe" --benchmark_filter="$pattern" --benchmark_min_time="$MIN_TIME" \
+            --benchmark_format=json >"$runs/$side-$round-$k.json" 2>/dev/null || true
+        done
       done
       round=$((round + 1))
     done
