@@ -87,7 +87,7 @@ base = getenv('TOFSPEC_COMPARE_BASE');
 
 printf('Whole calls from Octave %s, old = %s, new = the working tree; median of %d runs\n', ...
        version(), base, runs);
-printf('machine: %s, %d cores; date: %s\n', cpu_model(), nproc(), datestr(now, 'yyyy-mm-ddTHH:MM:SS'));
+printf('machine: %s, %d cores; date: %s\n', cpu_model(), nproc('all'), datestr(now, 'yyyy-mm-ddTHH:MM:SS'));
 printf('f+r: the floor MEX reading every input once; ratios new/old of the medians and the minima\n\n');
 header = sprintf('%-9s %-15s %7s %11s %11s %11s %6s %6s %8s %8s  %s', 'module', 'case', 'n', ...
                  'old', 'new', 'f+r', 'old/f', 'new/f', 'median', 'min', 'bits');

@@ -5,8 +5,9 @@ the medians and of the minima, with "!" beside a ratio beyond 1.10.
 
     tools/bench_compare.py DIR
 
-DIR holds old-<round>.json and new-<round>.json, one Google Benchmark run of
-each build per round (tools/bench_compare.sh runs them interleaved). Times are
+DIR holds old-<round>-<part>.json and new-<round>-<part>.json, Google
+Benchmark runs of each build (tools/bench_compare.sh runs them interleaved,
+one family of benchmarks per part). Times are
 ns per element where the benchmark counts elements, else real time in ns.
 Standard library only.
 """
@@ -30,10 +31,17 @@ def nanoseconds(run):
     return run["real_time"] * unit
 
 
+def run_order(path):
+    """old-<round>-<part>.json by round, then by part, as numbers."""
+    stem = os.path.basename(path).rsplit(".", 1)[0]
+    return [int(part) for part in stem.split("-")[1:] if part.isdigit()]
+
+
 def times(directory, side):
-    """Benchmark name -> its times over the rounds, in the order first seen."""
+    """Benchmark name -> its times over the rounds, in the order first run."""
     found = {}
-    for path in sorted(glob.glob(os.path.join(directory, f"{side}-*.json"))):
+    files = glob.glob(os.path.join(directory, f"{side}-*.json"))
+    for path in sorted(files, key=run_order):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         try:

@@ -54,18 +54,19 @@ MIN_TIME=${MIN_TIME:-0.05}
 KERNELS=${KERNELS:--10000000}
 PYTHON=${PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
 
-# One release build of the modules, the floor MEX and the kernel benchmarks.
-build() { # source-dir build-dir
-  if [ ! -f "$2/CMakeCache.txt" ]; then
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DTOFSPEC_TESTS=OFF \
-      >"$2.configure.log" 2>&1 || {
-      cat "$2.configure.log" >&2
+# One release build of the modules and the given targets.
+build() { # source-dir build-dir target...
+  src=$1 dir=$2
+  shift 2
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTOFSPEC_TESTS=OFF \
+      >"$dir.configure.log" 2>&1 || {
+      cat "$dir.configure.log" >&2
       return 1
     }
   fi
-  cmake --build "$2" -j "$JOBS" --target all tofspec_bench tofspec_floor_mex \
-    >"$2.build.log" 2>&1 || {
-    tail -n 40 "$2.build.log" >&2
+  cmake --build "$dir" -j "$JOBS" --target all "$@" >"$dir.build.log" 2>&1 || {
+    tail -n 40 "$dir.build.log" >&2
     return 1
   }
 }
@@ -78,8 +79,9 @@ if [ ! -d "$base/src" ]; then
 fi
 echo "Building $short (old) and the working tree (new) in $out ..."
 mkdir -p "$base" "$out/work"
-build "$base/src" "$base/build"
-build "$root" "$out/work/build"
+# The floor MEX of the working tree serves both.
+build "$base/src" "$base/build" tofspec_bench
+build "$root" "$out/work/build" tofspec_bench tofspec_floor_mex
 
 # The old modules under other names (base_<module>), so that one Octave process
 # holds both; only mexFunction leaves a module, so neither can reach into the other.
