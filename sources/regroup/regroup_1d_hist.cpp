@@ -21,6 +21,13 @@ struct Grouping {
   bool too_short = false;
 };
 
+// v as it enters a sum with weight w: an input bin of zero width adds nothing,
+// not even a NaN or an infinity, where 0 x v would be NaN. A finite v is left as
+// it is, so that its 0 x v keeps its bits.
+inline double entering(double w, double v) {
+  return w == 0 && !std::isfinite(v) ? 0.0 : v;
+}
+
 double target_from(double DX, double lower) {
   return DX >= 0 ? lower + DX : (1 - DX) * lower;
 }
@@ -98,8 +105,8 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     const double upper = x[j];
     const double w = upper - previous;
     previous = upper;
-    sum_y += w * y[j - 1];
-    const double we = w * e[j - 1];
+    sum_y += w * entering(w, y[j - 1]);
+    const double we = w * entering(w, e[j - 1]);
     sum_e2 += we * we;
     if (!(upper >= target))
       continue;
