@@ -716,13 +716,17 @@ TEST(UnitsConvert, positions_beyond_the_arrays_fail_without_reading_them) {
     std::int32_t imin;
     std::size_t nx, ny;
     std::span<const double> e;
+    std::size_t ne = 2;
   };
+  // y and e long enough, but the output signal or errors as long as the
+  // boundaries: a last bin would come from a boundary never converted.
   for (const Row r :
        {Row{"x_too_short", 2, 3, 2, y}, Row{"e_too_short", 1, 3, 2, e},
-        Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y}}) {
+        Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y},
+        Row{"errors_too_long", 1, 3, 2, y, 3}}) {
     SCOPED_TRACE(r.name);
     clear_remarks();
-    std::vector<double> xout(r.nx, nan), yout(r.ny, nan), eout(2, nan);
+    std::vector<double> xout(r.nx, nan), yout(r.ny, nan), eout(r.ne, nan);
     EXPECT_EQ(tofspec::units_convert(x, y, r.e, 0, 0.8, 20, r.imin, 3, 2, 1, 1, 0, 0, 1,
                                      0, 0, xout, yout, eout),
               kernel_failure);
