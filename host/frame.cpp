@@ -17,9 +17,9 @@ namespace tofspec::host {
 namespace {
 
 constexpr std::string_view why_names[] = {
-    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble", "tooManyRows",
-    "notColumn", "tooShort", "notMatched", "notAscending", "notFinite", "options",
-    "status",    "internal"};
+    "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
+    "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
+    "notFinite",   "options",   "status",     "internal"};
 
 // Appends pieces into a fixed, always terminated buffer.
 template <std::size_t N> class Line {
@@ -236,7 +236,8 @@ void Frame::numbers(int k, std::int64_t n) {
     Line(message) << texts::frame::input << k << texts::frame::not_a_number;
   else
     Line(message) << texts::frame::input << k << texts::frame::nan_element
-                  << static_cast<std::int64_t>(nan - x.begin()) + 1 << texts::frame::is_nan;
+                  << static_cast<std::int64_t>(nan - x.begin()) + 1
+                  << texts::frame::is_nan;
   fail(Why::notFinite, message.data());
 }
 

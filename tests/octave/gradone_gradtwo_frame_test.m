@@ -30,6 +30,7 @@ for fn = {'gradone', 'gradtwo'}
     ['[a, b] = ' f '(x, y'', [])'],                     'Input #2 must be a column vector (it is 1-by-4): pass x(:).'
     ['[a, b] = ' f '(linspace(0, 1, 100), y, e)'],   'Input #1 must be a column vector (it is 1-by-100): pass x(:).'
     ['[a, b] = ' f '(1:7, [], [])'],                 'Input #1 must be a column vector (it is 1-by-7): pass x(:).'
+    ['[a, b] = ' f '(ones(1, 1, 11), y, e)'],        'Input #1 must be a column vector (it is 1-by-1-by-11): pass x(:).'
     ['[a, b] = ' f '(x'', y, single(e))'],            'Input #3 must be a real double array.'
     ['[a, b] = ' f '(zeros(1, 0), y, e)'],           'Input #1 must have at least 5 elements.'
   };
@@ -72,8 +73,11 @@ for fn = {'gradone', 'gradtwo'}
   [yd, ed] = checked_call(f, [-Inf; 1; 2; Inf], y, e);
 
   % Empty y: two 0-by-1 outputs, whatever x is.
-  [yd, ed] = checked_call(f, (1:7)', zeros(0, 1), []);
-  tally(isequal(size(yd), [0 1]) && isequal(size(ed), [0 1]), [f ' empty y']);
+  for xe = {(1:7)', zeros(1, 0), zeros(3, 0)}
+    [yd, ed] = checked_call(f, xe{1}, zeros(0, 1), []);
+    tally(isequal(size(yd), [0 1]) && isequal(size(ed), [0 1]), ...
+          sprintf('%s empty y beside a %d-by-%d x', f, rows(xe{1}), columns(xe{1})));
+  end
 
   % After a refused call the next good one works.
   expect_error(['[a, b] = ' f '(x, y, e(1:2))'], 'Input #3 must have at least 4 elements.');

@@ -15,9 +15,9 @@ namespace {
 constexpr std::size_t status_length = 80;
 
 constexpr std::array<std::string_view, 14> reasons = {
-    "nargin",     "nargout",      "notNumeric", "notChar", "notDouble",
-    "tooManyRows", "notColumn",   "tooShort",   "notMatched", "notAscending",
-    "notFinite",  "options",      "status",     "internal"};
+    "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
+    "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
+    "notFinite",   "options",   "status",     "internal"};
 
 bool starts_with(std::string_view s, std::string_view head) {
   return s.substr(0, head.size()) == head;
@@ -200,15 +200,18 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
     if (starts_with(rest, tofspec::texts::frame::must_have)) {
       rest.remove_prefix(std::string_view(tofspec::texts::frame::must_have).size());
       long n = 0, has = 0;
-      if (take_number(rest, n) && starts_with(rest, tofspec::texts::frame::elements_it_has)) {
-        rest.remove_prefix(std::string_view(tofspec::texts::frame::elements_it_has).size());
+      if (take_number(rest, n) &&
+          starts_with(rest, tofspec::texts::frame::elements_it_has)) {
+        rest.remove_prefix(
+            std::string_view(tofspec::texts::frame::elements_it_has).size());
         if (take_number(rest, has) && has != n && rest == tofspec::texts::frame::close)
           return {};
       }
       return "malformed matching-length text";
     }
     if (starts_with(rest, tofspec::texts::frame::ascending_element)) {
-      rest.remove_prefix(std::string_view(tofspec::texts::frame::ascending_element).size());
+      rest.remove_prefix(
+          std::string_view(tofspec::texts::frame::ascending_element).size());
       long i = 0, before = 0;
       if (take_number(rest, i) && i > 0 &&
           starts_with(rest, tofspec::texts::frame::nan_or_below)) {

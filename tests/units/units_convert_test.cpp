@@ -720,10 +720,9 @@ TEST(UnitsConvert, positions_beyond_the_arrays_fail_without_reading_them) {
   };
   // y and e long enough, but the output signal or errors as long as the
   // boundaries: a last bin would come from a boundary never converted.
-  for (const Row r :
-       {Row{"x_too_short", 2, 3, 2, y}, Row{"e_too_short", 1, 3, 2, e},
-        Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y},
-        Row{"errors_too_long", 1, 3, 2, y, 3}}) {
+  for (const Row r : {Row{"x_too_short", 2, 3, 2, y}, Row{"e_too_short", 1, 3, 2, e},
+                      Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y},
+                      Row{"errors_too_long", 1, 3, 2, y, 3}}) {
     SCOPED_TRACE(r.name);
     clear_remarks();
     std::vector<double> xout(r.nx, nan), yout(r.ny, nan), eout(r.ne, nan);
