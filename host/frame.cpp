@@ -99,6 +99,24 @@ std::size_t first_not_ascending(std::span<const double> x) {
   return x.size();
 }
 
+// Position (from 0) of the first NaN in x; x.size() when there is none. Scanned
+// a block at a time as first_not_ascending is, for the same reason.
+std::size_t first_nan(std::span<const double> x) {
+  constexpr std::size_t block = 512;
+  for (std::size_t start = 0; start < x.size(); start += block) {
+    const std::size_t end = std::min(x.size(), start + block);
+    bool nan = false;
+    for (std::size_t i = start; i < end; ++i)
+      nan |= x[i] != x[i];
+    if (!nan)
+      continue;
+    for (std::size_t i = start; i < end; ++i)
+      if (x[i] != x[i])
+        return i;
+  }
+  return x.size();
+}
+
 } // namespace
 
 Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs)
@@ -228,16 +246,15 @@ void Frame::numbers(int k, std::int64_t n) {
     return;
   const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
   const std::span<const double> x(mxGetPr(input(k)), count);
-  const auto nan = std::find_if(x.begin(), x.end(), [](double v) { return v != v; });
-  if (nan == x.end())
+  const std::size_t nan = first_nan(x);
+  if (nan == x.size())
     return;
   std::array<char, 128> message;
   if (count == 1)
     Line(message) << texts::frame::input << k << texts::frame::not_a_number;
   else
     Line(message) << texts::frame::input << k << texts::frame::nan_element
-                  << static_cast<std::int64_t>(nan - x.begin()) + 1
-                  << texts::frame::is_nan;
+                  << static_cast<std::int64_t>(nan) + 1 << texts::frame::is_nan;
   fail(Why::notFinite, message.data());
 }
 
