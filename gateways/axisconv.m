@@ -48,7 +48,9 @@
 %   (nargin, nargout), a non-numeric input or a unit that is not text
 %   (notNumeric, notChar), an input that is not a full real double array
 %   (notDouble), a row vector x (notColumn), y or e shorter than numel(x) - 1 or
-%   an empty parameter (tooShort). Parameters, units or ranges that do not fit
+%   an empty parameter (tooShort), y or e longer (notMatched), x with a NaN or a
+%   value below the one before where the units differ (notAscending).
+%   Parameters that are NaN or infinite, units or ranges that do not fit
 %   print a line starting "ERROR: " and end the call with
 %   "Problems with input pars" (status).
 %
@@ -74,6 +76,7 @@
 %! assert ([xout; yout; eout], [t; y; y / 10]);
 %!error id=tofspec:axisconv:nargin [xout, yout, eout] = axisconv ((1000:1000:5000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0);
 %!error id=tofspec:axisconv:notColumn [xout, yout, eout] = axisconv (1000:1000:5000, ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
+%!error id=tofspec:axisconv:notAscending [xout, yout, eout] = axisconv ((5000:-1000:1000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
 
 %!demo
 %! % One detector of a direct-geometry spectrometer (50 meV in, 10 m to the sample,

@@ -20,7 +20,9 @@
 %   Errors (identifier tofspec:binmerge:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or y (notColumn), e
-%   shorter than y or an empty xlo, dx or xhi (tooShort), or a regrouping problem
+%   shorter than y or an empty xlo, dx or xhi (tooShort), e longer than y
+%   (notMatched), x with a NaN or a boundary below the one before
+%   (notAscending), a NaN xlo, dx or xhi (notFinite), or a regrouping problem
 %   (status), such as xlo >= xhi, no complete bin in the range, or y not one
 %   shorter than x; the problem is printed on the line before.
 %
@@ -43,6 +45,7 @@
 %! assert (yout .* diff (xout), [3; 1; 4.5; 3]);
 %!error id=tofspec:binmerge:nargin [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), 0, 2);
 %!error id=tofspec:binmerge:notColumn [xout, yout, eout] = binmerge ((0:5)', 1:5, ones (5, 1), 0, 2, 5);
+%!error id=tofspec:binmerge:notFinite [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), NaN, 2, 5);
 
 %!demo
 %! % Narrow, noisy bins merged until each new bin is at least 1 wide.

@@ -15,6 +15,8 @@ void steps(host::Frame& f) {
   f.columns({1, 4});
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
   histogram_and_fourth_input_lengths(f);
+  // Unordered new boundaries would give bins of negative width, and errors below 0.
+  f.ascending(4);
   if (f.failed())
     return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.

@@ -19,11 +19,23 @@ inline constexpr char not_numeric[] = " is not a numeric array.";
 inline constexpr char not_char[] = " is not a character string.";
 inline constexpr char not_double[] = " must be a real double array.";
 inline constexpr char too_many_rows[] = " has too many rows.";
-// Around the column count of a 1-by-N row where a column is read.
-inline constexpr char not_column[] = " must be a column vector (it is 1-by-";
+// Around the size of a row where a column is read ("1-by-5", "1-by-1-by-11").
+inline constexpr char not_column[] = " must be a column vector (it is ";
+inline constexpr char by[] = "-by-";
 inline constexpr char pass_column[] = "): pass x(:).";
 inline constexpr char at_least[] = " must have at least ";
 inline constexpr char elements[] = " elements.";
+// "Input #2 must have 10 elements (it has 11)."
+inline constexpr char must_have[] = " must have ";
+inline constexpr char elements_it_has[] = " elements (it has ";
+inline constexpr char close[] = ").";
+// "Input #1 must be in ascending order (element 3 is NaN or below element 2)."
+inline constexpr char ascending_element[] = " must be in ascending order (element ";
+inline constexpr char nan_or_below[] = " is NaN or below element ";
+// A scalar parameter, or an element of an array, that is NaN.
+inline constexpr char not_a_number[] = " must be a number (it is NaN).";
+inline constexpr char nan_element[] = " must hold no NaN (element ";
+inline constexpr char is_nan[] = " is NaN).";
 inline constexpr char out_of_memory[] = "Out of memory.";
 inline constexpr char internal_error[] = "Internal error.";
 } // namespace frame
