@@ -8,7 +8,10 @@
 %
 %   octave-cli --path <dir with both probes> bench/return/return_compare.m
 %
-% Environment: TOFSPEC_RETURN_RUNS  runs per contender (11 by default).
+% Environment: TOFSPEC_RETURN_RUNS  runs per contender (11 by default);
+%              TOFSPEC_RETURN_TSV   file to append every run's time to
+%                                   (for return_rounds.sh, which pools several
+%                                   processes and Octave versions).
 1;
 
 function code = timed(call, calls)
@@ -63,13 +66,14 @@ for s = 1:rows(sizes)
   for read = [0, 1]
     for zeroed = [0, 1]
       for kind = {'mex', 'oct'}
-        names{end+1} = sprintf('%d %d %s', read, zeroed, kind{1});
+        names{end+1} = sprintf("%s\t%s\t%s", {'no', 'yes'}{read + 1}, ...
+                              {'unset', 'zeroed'}{zeroed + 1}, kind{1});
         codes{end+1} = timed(sprintf('[o1, o2] = tofspec_return_%s(%d, %d, %d, %d, a1, a2)', ...
                                      kind{1}, m, n, read, zeroed), calls);
       end
     end
   end
-  names{end+1} = 'zeros';
+  names{end+1} = "-\t-\tzeros";
   codes{end+1} = timed(sprintf('o1 = zeros(%d, %d); o2 = zeros(%d, %d)', m, n, m, n), calls);
   % Both probes must give the same outputs.
   [x1, x2] = tofspec_return_mex(m, n, 1, 0, a1, a2);
@@ -87,6 +91,15 @@ for s = 1:rows(sizes)
     for c = order
       times(r, c) = run_code(codes{c}, a1, a2) / calls;
     end
+  end
+  tsv = getenv('TOFSPEC_RETURN_TSV');
+  if !isempty(tsv)
+    fid = fopen(tsv, 'a');
+    for c = 1:numel(codes)
+      fprintf(fid, '%s\t%dx%d\t%s\t%s\n', version(), m, n, names{c}, ...
+              strjoin(arrayfun(@(t) sprintf('%.9g', t), times(:, c)', 'UniformOutput', false), "\t"));
+    end
+    fclose(fid);
   end
   med = median(times, 1);
   low = min(times, [], 1);

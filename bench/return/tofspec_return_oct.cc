@@ -16,8 +16,7 @@ volatile std::uint64_t sink;
 } // namespace
 
 DEFUN_DLD(tofspec_return_oct, args, nargout,
-          "[out1, ..., outN] = tofspec_return_oct(m, n, read, zeroed, in1, ...)")
-{
+          "[out1, ..., outN] = tofspec_return_oct(m, n, read, zeroed, in1, ...)") {
   if (args.length() < 4)
     error("m, n, read and zeroed");
   const octave_idx_type m = std::max<octave_idx_type>(args(0).idx_type_value(), 0);
