@@ -1,0 +1,127 @@
+// The frame's questions answered on Octave's own interface. Inputs are read
+// through const access only: a non-const one (fortran_vec) would make Octave
+// copy an array that other variables share.
+
+#include "../access.h"
+#include "call.h"
+
+#include "../host_call.h"
+
+#include <octave/interpreter.h>
+#include <octave/parse.h>
+
+namespace tofspec::host::access {
+
+namespace {
+
+const octave_value& input(const Call& call, int k) {
+  return call.args(k - 1);
+}
+
+} // namespace
+
+int input_count(const Call& call) {
+  return call.args.length();
+}
+
+int output_count(const Call& call) {
+  return call.nargout;
+}
+
+bool is_char(const Call& call, int k) {
+  return input(call, k).is_string();
+}
+
+// What a MEX file sees as mxIsClass(a, "string"): Octave has no string type,
+// but a class of that name may exist.
+bool is_string_scalar(const Call& call, int k) {
+  const octave_value& a = input(call, k);
+  return a.class_name() == "string" && a.numel() == 1;
+}
+
+bool is_numeric(const Call& call, int k) {
+  return input(call, k).isnumeric();
+}
+
+bool is_real_double(const Call& call, int k) {
+  const octave_value& a = input(call, k);
+  return a.is_double_type() && !a.iscomplex() && !a.issparse();
+}
+
+std::size_t rows(const Call& call, int k) {
+  return static_cast<std::size_t>(input(call, k).dims()(0));
+}
+
+std::size_t columns(const Call& call, int k) {
+  return static_cast<std::size_t>(input(call, k).dims().numel(1));
+}
+
+std::size_t elements(const Call& call, int k) {
+  return static_cast<std::size_t>(input(call, k).numel());
+}
+
+const double* data(const Call& call, int k) {
+  auto& held = const_cast<Call&>(call);
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (!held.held[i]) {
+    held.inputs[i] = host_call([&] { return input(call, k).array_value(); });
+    held.held[i] = true;
+  }
+  const NDArray& a = held.inputs[i];
+  return a.data();
+}
+
+namespace {
+
+std::size_t copy_chars(const octave_value& a, std::span<char> buffer) {
+  const charNDArray units = host_call([&] { return a.char_array_value(); });
+  return copy_units(units.data(), static_cast<std::size_t>(units.numel()), buffer);
+}
+
+} // namespace
+
+std::size_t characters(const Call& call, int k, std::span<char> buffer) {
+  return copy_chars(input(call, k), buffer);
+}
+
+// The host's char on the input, its failure caught here so that it comes back
+// to the frame instead of ending the call under it. Octave hands char its own
+// reference to the array, which it can only copy, never change.
+bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& kept) {
+  octave_value_list made;
+  try {
+    made = octave::feval("char", octave_value_list(input(call, k)), 1);
+  } catch (const octave::execution_exception&) {
+    octave::interpreter* interpreter = octave::interpreter::the_interpreter();
+    if (interpreter != nullptr)
+      interpreter->recover_from_exception();
+    return false;
+  }
+  if (made.length() < 1 || !made(0).is_string())
+    return false;
+  kept = copy_chars(made(0), buffer);
+  return true;
+}
+
+std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
+  const dim_vector dims(static_cast<octave_idx_type>(rows), 1);
+  NDArray a = host_call([&] { return zeroed ? NDArray(dims, 0.0) : NDArray(dims); });
+  // The pointer is taken while this array is the only holder; the list then
+  // holds it alone and nothing unshares it before the call returns.
+  double* p = a.fortran_vec();
+  call.outputs(slot) = octave_value(a);
+  return {p, rows};
+}
+
+void discard_outputs(Call& call) {
+  call.outputs = octave_value_list();
+  call.inputs.clear();
+}
+
+// Octave shows a MEX file's error as "<module>: <text>"; the native module says
+// the same.
+void raise(Call& call, const char* identifier, const char* text) {
+  error_with_id(identifier, "%s: %s", call.module, text);
+}
+
+} // namespace tofspec::host::access
