@@ -13,6 +13,7 @@ rounds=$1
 tsv=$2
 shift 2
 : >"$tsv"
+tsv=$(cd "$(dirname "$tsv")" && pwd)/$(basename "$tsv")
 export TOFSPEC_RETURN_TSV="$tsv"
 round=1
 while [ "$round" -le "$rounds" ]; do
