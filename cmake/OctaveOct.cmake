@@ -14,14 +14,26 @@ tofspec_mkoctfile_value(OCT_LINK_OPTS OCTAVE_OCT_LINK_OPTS)
 
 # The host layer once for every module; Octave's headers are not ours to keep
 # free of warnings (Octave 7's warn under C++20).
-add_library(tofspec_oct_host OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-            ${PROJECT_SOURCE_DIR}/host/oct/access.cpp ${PROJECT_SOURCE_DIR}/host/oct/remark.cpp)
+add_library(tofspec_oct_host OBJECT ${PROJECT_SOURCE_DIR}/host/oct/access.cpp
+            ${PROJECT_SOURCE_DIR}/host/oct/remark.cpp)
 target_include_directories(tofspec_oct_host SYSTEM PRIVATE ${TOFSPEC_OCT_INCLUDE})
 target_include_directories(tofspec_oct_host PRIVATE ${PROJECT_SOURCE_DIR}/sources)
 target_compile_options(tofspec_oct_host PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
                        ${TOFSPEC_WARNINGS})
+# The files that include Octave's headers keep every symbol at the default
+# visibility, as mkoctfile builds them: Octave's inline code and templates keep
+# statics of their own (the shared empty array of Array<T>, for one), which must
+# be the library's single copy, never a hidden one of the module's. Debian's
+# Octave marks nothing for export, so hiding them would split them.
 set_target_properties(tofspec_oct_host PROPERTIES POSITION_INDEPENDENT_CODE ON
-                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+                      CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+
+# The frame includes no Octave header: its symbols stay inside each module, as in
+# the MEX files, so that no two modules share one by the dynamic linker's choice.
+add_library(tofspec_oct_frame OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp)
+target_include_directories(tofspec_oct_frame PRIVATE ${PROJECT_SOURCE_DIR}/sources)
+target_compile_options(tofspec_oct_frame PRIVATE ${TOFSPEC_WARNINGS})
+set_target_properties(tofspec_oct_frame PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 function(tofspec_add_octave_oct module)
   set(help_header ${PROJECT_BINARY_DIR}/oct_help/${module}_help.h)
@@ -36,7 +48,10 @@ function(tofspec_add_octave_oct module)
     ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
     ${PROJECT_SOURCE_DIR}/host/oct/entry.cpp
     ${help_header}
-    $<TARGET_OBJECTS:tofspec_oct_host>)
+    $<TARGET_OBJECTS:tofspec_oct_host> $<TARGET_OBJECTS:tofspec_oct_frame>)
+  # The gateway, like the frame, includes no Octave header.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp PROPERTIES
+                              COMPILE_OPTIONS "-fvisibility=hidden;-fvisibility-inlines-hidden")
   target_include_directories(${module}_oct SYSTEM PRIVATE ${TOFSPEC_OCT_INCLUDE})
   target_include_directories(${module}_oct PRIVATE ${PROJECT_SOURCE_DIR}/sources)
   target_compile_definitions(${module}_oct PRIVATE TOFSPEC_MODULE=${module}
@@ -44,16 +59,15 @@ function(tofspec_add_octave_oct module)
   target_compile_options(${module}_oct PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
                          ${TOFSPEC_WARNINGS})
   target_link_libraries(${module}_oct PRIVATE tofspec_core tofspec_status)
-  # Octave finds a module by its installer G<module>, which DEFUN_DLD leaves at
-  # the default visibility (Debian's Octave marks nothing for export): only it
-  # leaves the module.
-  target_link_options(${module}_oct PRIVATE ${OCTAVE_DL_LDFLAGS}
-                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/oct_exports.map)
-  set_property(TARGET ${module}_oct APPEND PROPERTY LINK_DEPENDS
-               ${PROJECT_SOURCE_DIR}/cmake/oct_exports.map)
+  # Octave finds a module by its installer G<module>, which DEFUN_DLD defines in
+  # entry.cpp; that file, like the host layer, keeps the default visibility
+  # (above). The routines (tofspec_core) include no Octave header and stay
+  # hidden.
+  target_link_options(${module}_oct PRIVATE ${OCTAVE_DL_LDFLAGS})
   set_target_properties(${module}_oct PROPERTIES
     OUTPUT_NAME ${module} PREFIX "" SUFFIX ".oct"
-    LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_OCT_DIR} CXX_VISIBILITY_PRESET default)
+    LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_OCT_DIR}
+    CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
   # `test <module>` reads the self-tests of a same-name .m beside the .oct.
   add_custom_command(OUTPUT ${TOFSPEC_OCT_DIR}/${module}.m
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/gateways/${module}.m

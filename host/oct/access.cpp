@@ -105,16 +105,15 @@ bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& k
 
 std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
   const dim_vector dims(static_cast<octave_idx_type>(rows), 1);
-  NDArray a = host_call([&] { return zeroed ? NDArray(dims, 0.0) : NDArray(dims); });
-  // The pointer is taken while this array is the only holder; the list then
-  // holds it alone and nothing unshares it before the call returns.
-  double* p = a.fortran_vec();
-  call.outputs(slot) = octave_value(a);
-  return {p, rows};
+  NDArray& a = call.outputs[static_cast<std::size_t>(slot)];
+  a = host_call([&] { return zeroed ? NDArray(dims, 0.0) : NDArray(dims); });
+  // The call holds the only reference until it returns, so the pointer stays
+  // the array's own: nothing shares it, nothing unshares it.
+  return {a.fortran_vec(), rows};
 }
 
 void discard_outputs(Call& call) {
-  call.outputs = octave_value_list();
+  call.outputs.clear();
   call.inputs.clear();
 }
 

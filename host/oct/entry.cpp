@@ -13,5 +13,5 @@
 DEFUN_DLD(TOFSPEC_MODULE, args, nargout, tofspec_help) {
   tofspec::host::Call call(tofspec::gateway::module_name, args, nargout);
   tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, call);
-  return call.outputs;
+  return call.results();
 }
