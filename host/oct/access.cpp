@@ -10,6 +10,9 @@
 #include <octave/interpreter.h>
 #include <octave/parse.h>
 
+#include <exception>
+#include <new>
+
 namespace tofspec::host::access {
 
 namespace {
@@ -103,10 +106,30 @@ bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& k
   return true;
 }
 
+namespace {
+
+// Octave's own report of an output the MEX interface could not allocate, so
+// that both kinds of module say the same. It is raised as the host's: the frame
+// hands it back once it is gone.
+[[noreturn]] void out_of_memory(const Call& call, std::size_t bytes) {
+  try {
+    error("%s: failed to allocate %zu bytes of memory", call.module, bytes);
+  } catch (...) {
+    throw HostRaised{std::current_exception()};
+  }
+  throw std::bad_alloc();
+}
+
+} // namespace
+
 std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
   const dim_vector dims(static_cast<octave_idx_type>(rows), 1);
   NDArray& a = call.outputs[static_cast<std::size_t>(slot)];
-  a = host_call([&] { return zeroed ? NDArray(dims, 0.0) : NDArray(dims); });
+  try {
+    a = zeroed ? NDArray(dims, 0.0) : NDArray(dims);
+  } catch (const std::bad_alloc&) {
+    out_of_memory(call, rows * sizeof(double));
+  }
   // The call holds the only reference until it returns, so the pointer stays
   // the array's own: nothing shares it, nothing unshares it.
   return {a.fortran_vec(), rows};
