@@ -36,14 +36,13 @@ target_compile_options(tofspec_oct_frame PRIVATE ${TOFSPEC_WARNINGS})
 set_target_properties(tofspec_oct_frame PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 function(tofspec_add_octave_oct module)
-  set(help_header ${PROJECT_BINARY_DIR}/oct_help/${module}_help.h)
+  set(help_header ${PROJECT_BINARY_DIR}/oct_help/${module}.h)
   add_custom_command(OUTPUT ${help_header}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/oct_help
-    COMMAND ${OCTAVE_CLI} --no-history --quiet --norc
-            ${PROJECT_SOURCE_DIR}/cmake/oct_help_header.m
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tools/help_header.sh
             ${PROJECT_SOURCE_DIR}/gateways/${module}.m ${help_header}
     DEPENDS ${PROJECT_SOURCE_DIR}/gateways/${module}.m
-            ${PROJECT_SOURCE_DIR}/cmake/oct_help_header.m)
+            ${PROJECT_SOURCE_DIR}/tools/help_header.sh)
   add_library(${module}_oct MODULE
     ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
     ${PROJECT_SOURCE_DIR}/host/oct/entry.cpp
@@ -54,8 +53,8 @@ function(tofspec_add_octave_oct module)
                               COMPILE_OPTIONS "-fvisibility=hidden;-fvisibility-inlines-hidden")
   target_include_directories(${module}_oct SYSTEM PRIVATE ${TOFSPEC_OCT_INCLUDE})
   target_include_directories(${module}_oct PRIVATE ${PROJECT_SOURCE_DIR}/sources)
-  target_compile_definitions(${module}_oct PRIVATE TOFSPEC_MODULE=${module}
-                             TOFSPEC_HELP_HEADER="${help_header}")
+  target_include_directories(${module}_oct PRIVATE ${PROJECT_BINARY_DIR})
+  target_compile_definitions(${module}_oct PRIVATE TOFSPEC_MODULE=${module})
   target_compile_options(${module}_oct PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
                          ${TOFSPEC_WARNINGS})
   target_link_libraries(${module}_oct PRIVATE tofspec_core tofspec_status)

@@ -1,14 +1,17 @@
 // The native entry point of one module, compiled once per module with
-// TOFSPEC_MODULE (its name) and TOFSPEC_HELP_HEADER (the header the build makes
-// from the module's .m, defining tofspec_help: Octave's help reads a .oct's
-// text from here, never from a .m beside it).
+// TOFSPEC_MODULE defined as its name. Its help text comes from the header the
+// build makes from the module's .m (tools/help_header.sh), oct_help/<module>.h
+// in an include folder: Octave's help reads a .oct's text from the module
+// itself, never from a .m beside it.
 
 #include "../gateway.h"
 #include "call.h"
 
 #include <octave/oct.h>
 
-#include TOFSPEC_HELP_HEADER
+#define TOFSPEC_QUOTED(x) #x
+#define TOFSPEC_HEADER_OF(x) TOFSPEC_QUOTED(x)
+#include TOFSPEC_HEADER_OF(oct_help/TOFSPEC_MODULE.h)
 
 DEFUN_DLD(TOFSPEC_MODULE, args, nargout, tofspec_help) {
   tofspec::host::Call call(tofspec::gateway::module_name, args, nargout);
