@@ -22,7 +22,7 @@ target_compile_options(tofspec_oct_host PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXF
                        ${TOFSPEC_WARNINGS})
 # The files that include Octave's headers keep every symbol at the default
 # visibility, as mkoctfile builds them: Octave's inline code and templates keep
-# statics of their own (the shared empty array of Array<T>, for one), which must
+# static objects of their own (the shared empty array of Array<T>, for one), which must
 # be the library's single copy, never a hidden one of the module's. Debian's
 # Octave marks nothing for export, so hiding them would split them.
 set_target_properties(tofspec_oct_host PROPERTIES POSITION_INDEPENDENT_CODE ON

@@ -9,9 +9,12 @@
 
 #include <octave/oct.h>
 
+// The path is quoted from its tokens, so no blank may stand between them.
 #define TOFSPEC_QUOTED(x) #x
 #define TOFSPEC_HEADER_OF(x) TOFSPEC_QUOTED(x)
+// clang-format off
 #include TOFSPEC_HEADER_OF(oct_help/TOFSPEC_MODULE.h)
+// clang-format on
 
 DEFUN_DLD(TOFSPEC_MODULE, args, nargout, tofspec_help) {
   tofspec::host::Call call(tofspec::gateway::module_name, args, nargout);
