@@ -64,13 +64,12 @@ std::size_t elements(const Call& call, int k) {
 }
 
 const double* data(const Call& call, int k) {
-  auto& held = const_cast<Call&>(call);
   const auto i = static_cast<std::size_t>(k - 1);
-  if (!held.held[i]) {
-    held.inputs[i] = host_call([&] { return input(call, k).array_value(); });
-    held.held[i] = true;
+  if (!call.held[i]) {
+    call.inputs[i] = host_call([&] { return input(call, k).array_value(); });
+    call.held[i] = true;
   }
-  const NDArray& a = held.inputs[i];
+  const NDArray& a = call.inputs[i];
   return a.data();
 }
 

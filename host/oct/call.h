@@ -26,8 +26,8 @@ struct Call {
   // Each double input as an array of its own, made on first use and kept for
   // the call: it shares the caller's storage (a range, or an array indexed but
   // not yet made, becomes a full one here once), and is only ever read.
-  std::vector<NDArray> inputs;
-  std::vector<bool> held;
+  mutable std::vector<NDArray> inputs;
+  mutable std::vector<bool> held;
 
   octave_value_list results() const {
     octave_value_list values(static_cast<octave_idx_type>(outputs.size()));
