@@ -10,7 +10,9 @@
 %     <build/mex> [<other build's mex folder>]
 %
 % n = 100: one run is a loop of 1,000 calls (time per call); n = 1e6 and
-% 1e7: one call. Environment: TOFSPEC_KINDS_RUNS (runs, 15 by default).
+% 1e7: one call. Environment: TOFSPEC_KINDS_RUNS (runs, 15 by default),
+% TOFSPEC_KINDS_SIZES (some of 100, 1e6, 1e7, separated by commas; all by
+% default).
 1;
 
 function code = timed_loop(fn, nargs, nout, calls)
@@ -66,6 +68,12 @@ warm = ones(4e6 - 1024, 1);
 clear warm
 sizes = [100, 1e6, 1e7];
 calls = [1000, 1, 1];
+chosen = str2double(strsplit(getenv('TOFSPEC_KINDS_SIZES'), ','));
+if !all(isnan(chosen))
+  keep = ismember(sizes, chosen);
+  sizes = sizes(keep);
+  calls = calls(keep);
+end
 printf('Whole calls, Octave %s: native module, MEX file%s; median of %d runs\n', version(), ...
        {'', ', MEX file of the other build'}{1 + !isempty(old_dir)}, runs);
 printf('load average at start: %s\n', strtrim(fileread('/proc/loadavg')));
