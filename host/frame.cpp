@@ -106,8 +106,12 @@ void Frame::columns(std::initializer_list<int> row_counted) {
     return;
   std::array<char, 128> message;
   for (int k : row_counted) {
+    // Only a single row needs its column count: Octave answers a MEX file's
+    // mxGetN far more slowly than mxGetM (about 0.15 us an input, measured).
+    if (access::rows(call_, k) != 1)
+      continue;
     const std::size_t columns = access::columns(call_, k);
-    if (access::rows(call_, k) == 1 && columns > 1) {
+    if (columns > 1) {
       Line(message) << texts::frame::input << k << texts::frame::not_column
                     << static_cast<std::int64_t>(columns) << texts::frame::pass_column;
       fail(Why::notColumn, message.data());
