@@ -1,8 +1,9 @@
 #include "base/portability.h"
+#include "call.h"
 #include "gateway.h"
 
 extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                            const mxArray* prhs[]) {
-  tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, nlhs, plhs,
-                     nrhs, prhs);
+  tofspec::host::Call call{nlhs, plhs, nrhs, prhs};
+  tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, call);
 }

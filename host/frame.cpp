@@ -1,6 +1,7 @@
 #include "frame.h"
 #include "host_texts.h"
 
+#include "access.h"
 #include "host_call.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <new>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 namespace tofspec::host {
@@ -45,35 +45,6 @@ private:
   std::array<char, N>& out_;
   std::size_t used_ = 0;
 };
-
-bool is_real_double(const mxArray* a) {
-  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
-}
-
-// MATLAB's "t" is a string object, not a character array.
-bool is_string_scalar(const mxArray* a) {
-  return mxIsClass(a, "string") && mxGetNumberOfElements(a) == 1;
-}
-
-// Stands for every character outside ASCII: no unit code holds it.
-constexpr char not_ascii = '?';
-
-// The characters of a character array up to its first NUL, as many as fit in
-// buffer before its terminator. The host's own characters are read, never a
-// conversion of them to a multibyte encoding, whose length nobody knows ahead.
-std::size_t copy_characters(const mxArray* a, std::span<char> buffer) {
-  using Unit = std::make_unsigned_t<mxChar>;
-  const mxChar* characters = mxGetChars(a);
-  const std::size_t n = characters == nullptr ? 0 : mxGetNumberOfElements(a);
-  std::size_t kept = 0;
-  for (; kept < n && kept + 1 < buffer.size(); ++kept) {
-    const auto c = static_cast<Unit>(characters[kept]);
-    if (c == 0)
-      break;
-    buffer[kept] = c < 0x80 ? static_cast<char>(c) : not_ascii;
-  }
-  return kept;
-}
 
 // Position (from 0) of the first element that is NaN or below the one before
 // it; x.size() when there is none. Blocks are scanned whole, without an early
@@ -119,8 +90,7 @@ std::size_t first_nan(std::span<const double> x) {
 
 } // namespace
 
-Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs)
-    : module_(module), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+Frame::Frame(const char* module, Call& call) : module_(module), call_(call) {}
 
 void Frame::fail(Why why, const char* text) {
   if (failed_)
@@ -134,9 +104,9 @@ void Frame::fail(Why why, const char* text) {
 void Frame::counts(int n_in, const char* usage, int n_out, const char* outputs) {
   if (failed_)
     return;
-  if (nrhs_ != n_in)
+  if (access::input_count(call_) != n_in)
     fail(Why::nargin, usage);
-  else if (nlhs_ != n_out)
+  else if (access::output_count(call_) != n_out)
     fail(Why::nargout, outputs);
 }
 
@@ -146,26 +116,27 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
   const auto is_text = [&](int k) {
     return std::find(text_inputs.begin(), text_inputs.end(), k) != text_inputs.end();
   };
+  const int nrhs = access::input_count(call_);
   std::array<char, 128> message;
-  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (is_text(k) && mxIsChar(input(k)) != 1 && !is_string_scalar(input(k))) {
+  for (int k = 1; k <= nrhs && !failed_; ++k) {
+    if (is_text(k) && !access::is_char(call_, k) && !access::is_string_scalar(call_, k)) {
       not_text(k);
-    } else if (!is_text(k) && mxIsNumeric(input(k)) != 1) {
+    } else if (!is_text(k) && !access::is_numeric(call_, k)) {
       Line(message) << texts::frame::input << k << texts::frame::not_numeric;
       fail(Why::notNumeric, message.data());
     }
   }
   // Data of another class read as doubles would run past its end or lose its
   // imaginary part.
-  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (!is_text(k) && !is_real_double(input(k))) {
+  for (int k = 1; k <= nrhs && !failed_; ++k) {
+    if (!is_text(k) && !access::is_real_double(call_, k)) {
       Line(message) << texts::frame::input << k << texts::frame::not_double;
       fail(Why::notDouble, message.data());
     }
   }
   // Lengths travel as 32-bit counts; more rows would be silently truncated.
-  for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (mxGetM(input(k)) >
+  for (int k = 1; k <= nrhs && !failed_; ++k) {
+    if (access::rows(call_, k) >
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       Line(message) << texts::frame::input << k << texts::frame::too_many_rows;
       fail(Why::tooManyRows, message.data());
@@ -178,15 +149,18 @@ void Frame::columns(std::initializer_list<int> row_counted) {
     return;
   std::array<char, 128> message;
   for (int k : row_counted) {
-    const mxArray* a = input(k);
-    if (mxGetM(a) == 1 && mxGetN(a) > 1) {
-      // Its size as the caller sees it: a 1-by-1-by-11 array has mxGetN 11.
+    // Only a single row needs its column count: Octave answers a MEX file's
+    // mxGetN far more slowly than mxGetM (about 0.15 us an input, measured).
+    if (access::rows(call_, k) != 1)
+      continue;
+    if (access::columns(call_, k) > 1) {
+      // Its size as the caller sees it: a 1-by-1-by-11 array has 11 columns.
+      std::array<std::int64_t, 8> dims{};
+      const std::size_t n_dims = access::dimensions(call_, k, dims);
       Line line(message);
       line << texts::frame::input << k << texts::frame::not_column;
-      const mwSize* dims = mxGetDimensions(a);
-      const auto n_dims = static_cast<std::size_t>(mxGetNumberOfDimensions(a));
       for (std::size_t d = 0; d < n_dims; ++d)
-        (d == 0 ? line : line << texts::frame::by) << static_cast<std::int64_t>(dims[d]);
+        (d == 0 ? line : line << texts::frame::by) << dims[d];
       line << texts::frame::pass_column;
       fail(Why::notColumn, message.data());
       return;
@@ -204,7 +178,7 @@ void Frame::at_least(int k, std::int64_t n) {
   if (failed_)
     return;
   const std::int64_t needed = std::max<std::int64_t>(n, 0);
-  if (static_cast<std::uint64_t>(needed) <= mxGetNumberOfElements(input(k)))
+  if (static_cast<std::uint64_t>(needed) <= access::elements(call_, k))
     return;
   std::array<char, 128> message;
   Line(message) << texts::frame::input << k << texts::frame::at_least << needed
@@ -216,7 +190,7 @@ void Frame::exactly(int k, std::int64_t n) {
   if (failed_)
     return;
   const std::int64_t needed = std::max<std::int64_t>(n, 0);
-  const std::size_t has = mxGetNumberOfElements(input(k));
+  const std::size_t has = access::elements(call_, k);
   if (static_cast<std::uint64_t>(needed) == has)
     return;
   std::array<char, 128> message;
@@ -229,7 +203,7 @@ void Frame::exactly(int k, std::int64_t n) {
 void Frame::ascending(int k) {
   if (failed_)
     return;
-  const std::span<const double> x(mxGetPr(input(k)), mxGetM(input(k)));
+  const std::span<const double> x(access::data(call_, k), access::rows(call_, k));
   const std::size_t i = first_not_ascending(x);
   if (i == x.size())
     return;
@@ -245,7 +219,7 @@ void Frame::numbers(int k, std::int64_t n) {
   if (failed_)
     return;
   const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
-  const std::span<const double> x(mxGetPr(input(k)), count);
+  const std::span<const double> x(access::data(call_, k), count);
   const std::size_t nan = first_nan(x);
   if (nan == x.size())
     return;
@@ -265,52 +239,33 @@ void Frame::stop_if(bool condition, const char* prefix, std::int32_t IERR,
   fail(Why::status, status_message(prefix, IERR, field).data());
 }
 
-const mxArray* Frame::input(int k) const {
-  return prhs_[k - 1];
-}
-
 std::int32_t Frame::rows(int k) const {
   if (failed_)
     return 0;
-  return static_cast<std::int32_t>(mxGetM(input(k)));
+  return static_cast<std::int32_t>(access::rows(call_, k));
 }
 
 std::size_t Frame::elements(int k) const {
   if (failed_)
     return 0;
-  return mxGetNumberOfElements(input(k));
+  return access::elements(call_, k);
 }
 
 const double* Frame::data(int k) const {
   if (failed_)
     return nullptr;
-  return mxGetPr(input(k));
+  return access::data(call_, k);
 }
 
 std::size_t Frame::text(int k, std::span<char> buffer) {
   if (failed_ || buffer.empty())
     return 0;
   std::fill(buffer.begin(), buffer.end(), '\0');
-  const mxArray* a = input(k);
-  if (mxIsChar(a) == 1)
-    return copy_characters(a, buffer);
-  // A string scalar: the host's char makes it a character array. It is called
-  // on a copy, as the call may not promise to leave its inputs alone, and with
-  // the trap, so that its failure comes back here instead of ending the call
-  // under the frame. Should the host raise regardless, it also reclaims the
-  // arrays of the call.
-  mxArray* copy = host_call([&] { return mxDuplicateArray(a); });
-  mxArray* characters = nullptr;
-  mxArray* failure =
-      host_call([&] { return mexCallMATLABWithTrap(1, &characters, 1, &copy, "char"); });
+  if (access::is_char(call_, k))
+    return access::characters(call_, k, buffer);
   std::size_t kept = 0;
-  if (failure == nullptr && characters != nullptr && mxIsChar(characters) == 1)
-    kept = copy_characters(characters, buffer);
-  else
+  if (!access::string_characters(call_, k, buffer, kept))
     not_text(k);
-  for (mxArray* made : {failure, characters, copy})
-    if (made != nullptr)
-      host_call([&] { mxDestroyArray(made); });
   return kept;
 }
 
@@ -318,29 +273,23 @@ std::span<double> Frame::output(int slot, std::int32_t rows) {
   if (failed_)
     return {};
   const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
-  mxArray* a = host_call([&] { return mxCreateDoubleMatrix(m, 1, mxREAL); });
-  plhs_[slot] = a;
-  return {mxGetPr(a), m};
+  return access::create_output(call_, slot, m, true);
 }
 
 std::span<double> Frame::output_uninit(int slot, std::int32_t rows) {
   if (failed_)
     return {};
   const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
-  mxArray* a = host_call(
-      [&] { return mxCreateUninitNumericMatrix(m, 1, mxDOUBLE_CLASS, mxREAL); });
-  plhs_[slot] = a;
-  return {mxGetPr(a), m};
+  return access::create_output(call_, slot, m, false);
 }
 
-void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
-         const mxArray** prhs) {
+void run(const char* module, Steps steps, Call& call) {
   std::array<char, 128> text{};
   std::array<char, 64> identifier{};
   bool raised = false;
   std::exception_ptr host_raised;
   {
-    Frame frame(module, nlhs, plhs, nrhs, prhs);
+    Frame frame(module, call);
     try {
       steps(frame);
     } catch (const HostRaised& h) {
@@ -356,10 +305,12 @@ void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
       Line(identifier) << frame.error_identifier();
     }
   }
+  if (host_raised || raised)
+    access::discard_outputs(call);
   if (host_raised)
     std::rethrow_exception(std::move(host_raised));
   if (raised)
-    mexErrMsgIdAndTxt(identifier.data(), "%s", text.data());
+    access::raise(call, identifier.data(), text.data());
 }
 
 } // namespace tofspec::host

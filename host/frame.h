@@ -4,7 +4,6 @@
 // a plain list and stop with `if (f.failed()) return;` before any routine runs.
 // The host error itself is raised by `run`, once the steps and the frame are gone.
 
-#include "mex.h"
 #include "status_message.h"
 
 #include <array>
@@ -32,9 +31,13 @@ enum class Why {
   internal
 };
 
+// What one call hands its module, as the host that runs it has it (mex_access.cpp,
+// oct/access.cpp).
+struct Call;
+
 class Frame {
 public:
-  Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs);
+  Frame(const char* module, Call& call);
 
   // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
   void counts(int n_in, const char* usage, int n_out, const char* outputs);
@@ -90,14 +93,10 @@ public:
   const char* error_identifier() const { return identifier_.data(); }
 
 private:
-  const mxArray* input(int k) const;
   void not_text(int k);
 
   const char* module_;
-  int nlhs_;
-  mxArray** plhs_;
-  int nrhs_;
-  const mxArray** prhs_;
+  Call& call_;
   bool failed_ = false;
   std::array<char, 128> text_{};
   std::array<char, 64> identifier_{};
@@ -111,7 +110,6 @@ using Steps = void (*)(Frame&);
 // but what the host itself raised inside one of its calls is handed back to it
 // unchanged, once the frame is gone: Octave, for one, reports the memory that
 // its mxCreate* functions could not get so.
-void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
-         const mxArray** prhs);
+void run(const char* module, Steps steps, Call& call);
 
 } // namespace tofspec::host

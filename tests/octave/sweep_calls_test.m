@@ -113,25 +113,43 @@ end
 
 % Calls name with nlhs outputs; the error text ('' for a normal return), its
 % identifier and the outputs, after checking that the call left every input as
-% it was.
+% it was. With TOFSPEC_SWEEP_RECORD set, each call's outputs, printed lines,
+% whole error message and identifier are also kept, to be saved in that file at
+% the end (tests/octave/kinds/: one kind of module against the other).
 function [text, identifier, out] = attempt(name, nlhs, args, label)
+  global sweep_record_
   before = cellfun(@snapshot, args, 'UniformOutput', false);
+  recording = ~isempty(getenv('TOFSPEC_SWEEP_RECORD'));
   text = '';
   identifier = '';
+  message = '';
+  printed = '';
   out = {};
   try
     out = cell(1, nlhs);
-    if nlhs == 0
+    if recording && nlhs == 0
+      printed = evalc('feval(name, args{:});');
+    elseif recording
+      printed = evalc('[out{1:nlhs}] = feval(name, args{:});');
+    elseif nlhs == 0
       feval(name, args{:});
     else
       [out{1:nlhs}] = feval(name, args{:});
     end
   catch err
+    message = err.message;
     text = strip_module(err.message);
     identifier = err.identifier;
   end
   after = cellfun(@snapshot, args, 'UniformOutput', false);
   tally(isequal(before, after), [label ': inputs unchanged']);
+  if recording
+    sweep_record_(end + 1).label = sprintf('%s (%d outputs)', label, nlhs);
+    sweep_record_(end).message = message;
+    sweep_record_(end).identifier = identifier;
+    sweep_record_(end).printed = printed;
+    sweep_record_(end).out = cellfun(@snapshot, out, 'UniformOutput', false);
+  end
 end
 
 % The identifier that the frame's texts of refused values carry, '' for others.
@@ -333,5 +351,9 @@ for c = 1:rows(calls)
   args{3} = [];
   expect_text(m, m.n_out, args, notcolumn(last, numel(good{last})), ...
               [name ': a row comes before a short input']);
+end
+if ~isempty(getenv('TOFSPEC_SWEEP_RECORD'))
+  global sweep_record_
+  save('-binary', getenv('TOFSPEC_SWEEP_RECORD'), 'sweep_record_');
 end
 finish_tests();

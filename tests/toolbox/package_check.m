@@ -28,8 +28,8 @@ function package_check(tarball, work, root)
   for k = 1:numel(modules)
     where = which(modules{k});
     tally(strncmp(where, archprefix, numel(archprefix)) && ...
-          ~isempty(regexp(where, '\.mex$', 'once')), ...
-          sprintf('%s is the installed MEX file (found: "%s")', modules{k}, where));
+          ~isempty(regexp(where, '\.oct$', 'once')), ...
+          sprintf('%s is the installed native module (found: "%s")', modules{k}, where));
     check_module(modules{k});
   end
   same_bits_as(getenv('TOFSPEC_REFERENCE_MEX'), 'pkg install');

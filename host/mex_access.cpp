@@ -1,0 +1,121 @@
+// The frame's questions answered on the MEX interface (MATLAB's, and Octave's
+// for the MEX files it loads).
+
+#include "access.h"
+#include "call.h"
+
+#include "host_call.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace tofspec::host::access {
+
+namespace {
+
+const mxArray* input(const Call& call, int k) {
+  return call.prhs[k - 1];
+}
+
+} // namespace
+
+int input_count(const Call& call) {
+  return call.nrhs;
+}
+
+int output_count(const Call& call) {
+  return call.nlhs;
+}
+
+bool is_char(const Call& call, int k) {
+  return mxIsChar(input(call, k)) == 1;
+}
+
+// MATLAB's "t" is a string object, not a character array.
+bool is_string_scalar(const Call& call, int k) {
+  const mxArray* a = input(call, k);
+  return mxIsClass(a, "string") && mxGetNumberOfElements(a) == 1;
+}
+
+bool is_numeric(const Call& call, int k) {
+  return mxIsNumeric(input(call, k)) == 1;
+}
+
+bool is_real_double(const Call& call, int k) {
+  const mxArray* a = input(call, k);
+  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
+}
+
+std::size_t rows(const Call& call, int k) {
+  return mxGetM(input(call, k));
+}
+
+std::size_t columns(const Call& call, int k) {
+  return mxGetN(input(call, k));
+}
+
+std::size_t elements(const Call& call, int k) {
+  return mxGetNumberOfElements(input(call, k));
+}
+
+std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims) {
+  const mxArray* a = input(call, k);
+  const mwSize* sizes = mxGetDimensions(a);
+  const auto n =
+      std::min(static_cast<std::size_t>(mxGetNumberOfDimensions(a)), dims.size());
+  for (std::size_t d = 0; d < n; ++d)
+    dims[d] = static_cast<std::int64_t>(sizes[d]);
+  return n;
+}
+
+const double* data(const Call& call, int k) {
+  return mxGetPr(input(call, k));
+}
+
+// Each unit as the host stores it: a byte widened in Octave, a 16-bit unit in
+// MATLAB.
+std::size_t characters(const Call& call, int k, std::span<char> buffer) {
+  const mxArray* a = input(call, k);
+  const mxChar* units = mxGetChars(a);
+  return copy_units(units, units == nullptr ? 0 : mxGetNumberOfElements(a), buffer);
+}
+
+// The host's char is called on a copy, as the call may not promise to leave its
+// inputs alone, and with the trap, so that its failure comes back here instead
+// of ending the call under the frame. Should the host raise regardless, it also
+// reclaims the arrays of the call.
+bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& kept) {
+  mxArray* copy = host_call([&] { return mxDuplicateArray(input(call, k)); });
+  mxArray* characters = nullptr;
+  mxArray* failure =
+      host_call([&] { return mexCallMATLABWithTrap(1, &characters, 1, &copy, "char"); });
+  const bool made =
+      failure == nullptr && characters != nullptr && mxIsChar(characters) == 1;
+  if (made) {
+    const mxChar* units = mxGetChars(characters);
+    kept = copy_units(units, units == nullptr ? 0 : mxGetNumberOfElements(characters),
+                      buffer);
+  }
+  for (mxArray* held : {failure, characters, copy})
+    if (held != nullptr)
+      host_call([&] { mxDestroyArray(held); });
+  return made;
+}
+
+std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
+  mxArray* a = host_call([&] {
+    return zeroed ? mxCreateDoubleMatrix(rows, 1, mxREAL)
+                  : mxCreateUninitNumericMatrix(rows, 1, mxDOUBLE_CLASS, mxREAL);
+  });
+  call.plhs[slot] = a;
+  return {mxGetPr(a), rows};
+}
+
+// The host reclaims the outputs of a call that ends in an error.
+void discard_outputs(Call&) {}
+
+void raise(Call&, const char* identifier, const char* text) {
+  mexErrMsgIdAndTxt(identifier, "%s", text);
+}
+
+} // namespace tofspec::host::access
