@@ -3,6 +3,8 @@
 
 #include "host_call.h"
 
+#include "base/vector_width.h"
+
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -18,7 +20,7 @@ namespace {
 
 constexpr std::string_view why_names[] = {
     "nargin",    "nargout",  "notNumeric", "notChar", "notDouble", "tooManyRows",
-    "notColumn", "tooShort", "options",    "status",  "internal"};
+    "notColumn", "tooShort", "options",    "status",  "internal",  "vectorWidth"};
 
 // Appends pieces into a fixed, always terminated buffer.
 template <std::size_t N> class Line {
@@ -72,6 +74,18 @@ std::size_t copy_characters(const mxArray* a, std::span<char> buffer) {
     buffer[kept] = c < 0x80 ? static_cast<char>(c) : not_ascii;
   }
   return kept;
+}
+
+// Names the refused request and every width the processor has.
+void refuse_vector_width(Frame& frame) {
+  std::array<char, 128> message;
+  Line line(message);
+  line << texts::frame::vector_width << vector_width_request()
+       << texts::frame::not_a_width;
+  for (int w = 0; w <= static_cast<int>(processor_vector_width()); ++w)
+    line << (w == 0 ? "" : ", ") << vector_width_name(static_cast<VectorWidth>(w));
+  line << texts::frame::width_end;
+  frame.fail(Why::vectorWidth, message.data());
 }
 
 } // namespace
@@ -247,7 +261,10 @@ void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
   {
     Frame frame(module, nlhs, plhs, nrhs, prhs);
     try {
-      steps(frame);
+      if (vector_width_refused())
+        refuse_vector_width(frame);
+      else
+        steps(frame);
     } catch (const HostRaised& h) {
       host_raised = h.raised;
     } catch (const std::bad_alloc&) {
