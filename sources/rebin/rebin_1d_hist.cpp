@@ -32,8 +32,8 @@ namespace {
   return nan_seen != 0;
 }
 
-bool finish_bins(const double* xout, double* yout, double* eout, std::size_t from,
-                 std::size_t to) {
+[[gnu::noinline]] bool finish_bins(const double* xout, double* yout, double* eout,
+                                   std::size_t from, std::size_t to) {
   return dispatch([&] { return finish_bins_body(xout, yout, eout, from, to); });
 }
 
