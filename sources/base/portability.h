@@ -37,6 +37,15 @@
 #define TOFSPEC_TARGET_BASELINE
 #endif
 
+// Before a loop that clang would leave scalar for the number of overlap checks
+// between its arrays that vectorising takes (it still checks them, and runs the
+// scalar loop where they overlap); g++ vectorises such loops unasked.
+#if defined(__clang__)
+#define TOFSPEC_VECTORIZE_LOOP _Pragma("clang loop vectorize(enable)")
+#else
+#define TOFSPEC_VECTORIZE_LOOP
+#endif
+
 // The processor's feature words: cpuid and xgetbv through <cpuid.h> and inline
 // assembly (g++, clang), or the intrinsics of <intrin.h> (MSVC). Without either
 // the processor counts as baseline.

@@ -168,10 +168,13 @@ place_block(const double* b, std::size_t count, std::size_t a, const double* xk,
   };
   // Every load of a bin comes before its stores, and xout is written after the
   // kept boundaries are read: the arrays often share their place within a page,
-  // where a store ahead of a load at the same offset would stall it.
+  // where a store ahead of a load at the same offset would stall it. The loops
+  // over both arrays read four arrays and write two, more overlap checks than
+  // clang makes unasked.
   if (!reversed) {
     double* yo = y_end > 0 ? yout.data() + a : nullptr;
     double* eo = e_end > 0 ? eout.data() + a : nullptr;
+    TOFSPEC_VECTORIZE_LOOP
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
       const double vy = yi[i], ve = ei[i];
@@ -189,6 +192,7 @@ place_block(const double* b, std::size_t count, std::size_t a, const double* xk,
     // Written downwards from the block's first place in each array.
     double* yo = y_end > 0 ? yout.data() + (ny - 1 - a) : nullptr;
     double* eo = e_end > 0 ? eout.data() + (ne - 1 - a) : nullptr;
+    TOFSPEC_VECTORIZE_LOOP
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
       const double vy = yi[i], ve = ei[i];
