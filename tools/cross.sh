@@ -57,7 +57,7 @@ gtest() {
   count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1/p' "$dir/$name.out")
   width=$(sed -n 's/^Vector width: //p' "$dir/$name.out")
   ran="$ran, $name ${count:-?} passed${width:+ at $width}"
-  if [ "$name" = gateway ]; then ran="$ran$bits_note"; fi
+  case $name in gateway*) ran="$ran$bits_note" ;; esac
 }
 
 # The unit and gateway tests on x86-64 processors without AVX-512 (which
