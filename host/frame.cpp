@@ -4,6 +4,8 @@
 #include "access.h"
 #include "host_call.h"
 
+#include "base/vector_width.h"
+
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::string_view why_names[] = {
     "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
     "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
-    "notFinite",   "options",   "status",     "internal"};
+    "notFinite",   "options",   "status",     "internal",   "vectorWidth"};
 
 // Appends pieces into a fixed, always terminated buffer.
 template <std::size_t N> class Line {
@@ -86,6 +88,18 @@ std::size_t first_nan(std::span<const double> x) {
         return i;
   }
   return x.size();
+}
+
+// Names the refused request and every width the processor has.
+void refuse_vector_width(Frame& frame) {
+  std::array<char, 128> message;
+  Line line(message);
+  line << texts::frame::vector_width << vector_width_request()
+       << texts::frame::not_a_width;
+  for (int w = 0; w <= static_cast<int>(processor_vector_width()); ++w)
+    line << (w == 0 ? "" : ", ") << vector_width_name(static_cast<VectorWidth>(w));
+  line << texts::frame::width_end;
+  frame.fail(Why::vectorWidth, message.data());
 }
 
 } // namespace
@@ -291,7 +305,10 @@ void run(const char* module, Steps steps, Call& call) {
   {
     Frame frame(module, call);
     try {
-      steps(frame);
+      if (vector_width_refused())
+        refuse_vector_width(frame);
+      else
+        steps(frame);
     } catch (const HostRaised& h) {
       host_raised = h.raised;
     } catch (const std::bad_alloc&) {

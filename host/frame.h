@@ -28,7 +28,8 @@ enum class Why {
   notFinite,
   options,
   status,
-  internal
+  internal,
+  vectorWidth
 };
 
 // What one call hands its module, as the host that runs it has it (mex_access.cpp,
@@ -109,7 +110,8 @@ using Steps = void (*)(Frame&);
 // ends the call with "Out of memory.", anything else with "Internal error."),
 // but what the host itself raised inside one of its calls is handed back to it
 // unchanged, once the frame is gone: Octave, for one, reports the memory that
-// its mxCreate* functions could not get so.
+// its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH is refused
+// (base/vector_width.h) every call ends before its steps, saying so.
 void run(const char* module, Steps steps, Call& call);
 
 } // namespace tofspec::host

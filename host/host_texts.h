@@ -38,6 +38,12 @@ inline constexpr char nan_element[] = " must hold no NaN (element ";
 inline constexpr char is_nan[] = " is NaN).";
 inline constexpr char out_of_memory[] = "Out of memory.";
 inline constexpr char internal_error[] = "Internal error.";
+// Around a refused TOFSPEC_VECTOR_WIDTH and the widths the processor has:
+// "TOFSPEC_VECTOR_WIDTH=avx512 is not a width this processor has (it has
+// baseline, avx2)."
+inline constexpr char vector_width[] = "TOFSPEC_VECTOR_WIDTH=";
+inline constexpr char not_a_width[] = " is not a width this processor has (it has ";
+inline constexpr char width_end[] = ").";
 } // namespace frame
 
 namespace gridcopy {

@@ -130,8 +130,34 @@ end
 
 function flags = gnu_flags()
   % C++20 and IEEE results as CMakeLists.txt has them for g++ and clang: no
-  % contraction into fused multiply-adds, sqrt without errno.
+  % contraction into fused multiply-adds, sqrt without errno. On Windows
+  % (MinGW-w64) the assembler writes aligned vector moves as unaligned ones, as
+  % the stack there is not aligned for AVX spills, or where it cannot (binutils
+  % before 2.38) only the baseline loops are built.
   flags = '-std=c++20 -ffp-contract=off -fno-math-errno';
+  if ispc()
+    if assembler_has_unaligned_moves()
+      flags = [flags ' -Wa,-muse-unaligned-vector-move'];
+    else
+      flags = [flags ' -DTOFSPEC_NO_WIDTHS'];
+    end
+  end
+end
+
+function yes = assembler_has_unaligned_moves()
+  % Whether the assembler beside the compiler takes -muse-unaligned-vector-move:
+  % MATLAB's MinGW-w64 (MW_MINGW64_LOC), else the one on the path (Octave's).
+  persistent known
+  if isempty(known)
+    assembler = 'as';
+    mingw = getenv('MW_MINGW64_LOC');
+    if ~isempty(mingw)
+      assembler = ['"' fullfile(mingw, 'bin', 'as') '"'];
+    end
+    [status, ~] = system([assembler ' -muse-unaligned-vector-move --version']);
+    known = status == 0;
+  end
+  yes = known;
 end
 
 function flags = matlab_flags()

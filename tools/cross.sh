@@ -4,7 +4,7 @@
 # <folder>/<platform>.log; prints one line saying what ran, and the log's end when
 # something failed. The builds take their parallelism from make's job server
 # (make cross runs the platforms side by side).
-#   tools/cross.sh clang|libcxx|arm64|windows|gcc11 <folder>
+#   tools/cross.sh clang|libcxx|arm64|windows|gcc11|x86-cpus <folder>
 # With TOFSPEC_REFERENCE_BUILD naming the build folder of make test (g++, x86-64),
 # the clang modules must give the bits of its modules, and the gateway tests of
 # every platform the digests that its gateway tests give.
@@ -55,8 +55,22 @@ gtest() {
   }
   cat "$dir/$name.out"
   count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1/p' "$dir/$name.out")
-  ran="$ran, $name ${count:-?} passed"
-  if [ "$name" = gateway ]; then ran="$ran$bits_note"; fi
+  width=$(sed -n 's/^Vector width: //p' "$dir/$name.out")
+  ran="$ran, $name ${count:-?} passed${width:+ at $width}"
+  case $name in gateway*) ran="$ran$bits_note" ;; esac
+}
+
+# The unit and gateway tests on x86-64 processors without AVX-512 (which
+# qemu-user lacks), the vector width picked as users get it, with no
+# TOFSPEC_VECTOR_WIDTH: qemu64 has no AVX at all (baseline), Haswell-noTSX AVX2.
+# A loop built for a width the processor lacks ends there with an illegal
+# instruction.
+under_cpus() {
+  for cpu in qemu64 Haswell-noTSX; do
+    gtest "unit-$cpu" env -u TOFSPEC_VECTOR_WIDTH qemu-x86_64 -cpu $cpu "$dir/tests/tofspec_tests"
+    gtest "gateway-$cpu" env -u TOFSPEC_VECTOR_WIDTH qemu-x86_64 -cpu $cpu \
+      "$dir/tests/tofspec_gateway_tests"
+  done
 }
 
 run() {
@@ -70,6 +84,7 @@ run() {
       gtest unit "$dir/tests/tofspec_tests"
       reference_digests
       gtest gateway "$dir/tests/tofspec_gateway_tests"
+      under_cpus
       (cd "$dir" && ctest --output-on-failure -R '^octave\.' >"$dir/octave.out" 2>&1) || {
         cat "$dir/octave.out"
         return 1
@@ -156,6 +171,14 @@ run() {
       build tofspec_tests
       gtest unit "$dir/tests/tofspec_tests"
       what="g++-11 $(g++-11 -dumpfullversion), the oldest compiler promised"
+      ;;
+    x86-cpus)
+      # The g++ build's tests on the processors of under_cpus.
+      configure -DTOFSPEC_MEX=OFF
+      build tofspec_tests tofspec_gateway_tests
+      reference_digests
+      under_cpus
+      what="g++ $(g++ -dumpfullversion) under $(qemu-x86_64 --version | sed -n 's/^qemu-x86_64 version \([0-9.]*\).*/qemu-x86_64 \1/p')"
       ;;
     *)
       echo "cross.sh: unknown platform '$platform'" >&2

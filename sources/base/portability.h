@@ -16,24 +16,43 @@
 #define TOFSPEC_HAS_BUILTIN(name) 0
 #endif
 
-// Per-processor clones: a routine is built once per vector width and the widest
-// the processor has is picked when the module loads. Only for loops of correctly
-// rounded operations (+, -, *, /, sqrt, compares) with contraction off: every width
-// gives the same bits. The pick is an ifunc, which only ELF objects on glibc have
-// (not Windows, not macOS); clang clones no function templates. Elsewhere, and
-// with TOFSPEC_NO_CLONES, the plain loop is built once, for the baseline processor.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__) &&                     \
-    TOFSPEC_HAS_ATTRIBUTE(target_clones) && !defined(TOFSPEC_NO_CLONES)
-#define TOFSPEC_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#if !defined(__clang__)
-#define TOFSPEC_VECTOR_CLONES_TEMPLATE TOFSPEC_VECTOR_CLONES
+// Vector widths: each hot loop is compiled once more for AVX2 and for AVX-512 on
+// x86-64 with g++ and clang (Linux, MinGW-w64, macOS), and base/vector_width.h
+// picks one at run time. Only for loops of correctly rounded operations (+, -,
+// *, /, sqrt, compares) with contraction off: every width gives the same bits.
+// flatten pulls everything the loop calls into the wider copy, which would
+// otherwise call the baseline build of it. Elsewhere (MSVC, ARM64, where NEON is
+// the baseline) and with TOFSPEC_NO_WIDTHS only the baseline loop is built.
+#if defined(__x86_64__) && defined(__GNUC__) && TOFSPEC_HAS_ATTRIBUTE(target) &&         \
+    TOFSPEC_HAS_ATTRIBUTE(flatten) && !defined(TOFSPEC_NO_WIDTHS)
+#define TOFSPEC_WIDTH_TARGETS 1
+#define TOFSPEC_TARGET_AVX2 __attribute__((target("avx2"), flatten))
+#define TOFSPEC_TARGET_AVX512 __attribute__((target("avx512f"), flatten))
+#else
+#define TOFSPEC_WIDTH_TARGETS 0
 #endif
+#if TOFSPEC_HAS_ATTRIBUTE(flatten)
+#define TOFSPEC_TARGET_BASELINE __attribute__((flatten))
+#else
+#define TOFSPEC_TARGET_BASELINE
 #endif
-#if !defined(TOFSPEC_VECTOR_CLONES)
-#define TOFSPEC_VECTOR_CLONES
+
+// Before a loop that clang would leave scalar for the number of overlap checks
+// between its arrays that vectorising takes (it still checks them, and runs the
+// scalar loop where they overlap); g++ vectorises such loops unasked.
+#if defined(__clang__)
+#define TOFSPEC_VECTORIZE_LOOP _Pragma("clang loop vectorize(enable)")
+#else
+#define TOFSPEC_VECTORIZE_LOOP
 #endif
-#if !defined(TOFSPEC_VECTOR_CLONES_TEMPLATE)
-#define TOFSPEC_VECTOR_CLONES_TEMPLATE
+
+// The processor's feature words: cpuid and xgetbv through <cpuid.h> and inline
+// assembly (g++, clang), or the intrinsics of <intrin.h> (MSVC). Without either
+// the processor counts as baseline.
+#if (defined(__x86_64__) && defined(__GNUC__)) || (defined(_M_X64) && defined(_MSC_VER))
+#define TOFSPEC_HAS_CPUID 1
+#else
+#define TOFSPEC_HAS_CPUID 0
 #endif
 
 // Vectors of doubles as values (double __attribute__((vector_size(N)))), whose

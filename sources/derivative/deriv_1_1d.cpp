@@ -1,22 +1,18 @@
 #include "derivative/deriv_1_1d.h"
 
-#include "base/portability.h"
+#include "base/vector_width.h"
 #include "derivative/deriv_sizes.h"
 
 #include <cmath>
 
 namespace tofspec {
 
-TOFSPEC_VECTOR_CLONES void deriv_1_1d(std::int32_t& IERR, std::span<const double> x,
-                                      std::span<const double> y,
-                                      std::span<const double> e, std::span<double> yd,
-                                      std::span<double> ed) {
-  if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
-    return;
-  const std::size_t n = x.size();
-  zero_end_points(yd, ed);
-  if (n <= 2)
-    return;
+namespace {
+
+// The inner points 1 to n - 2 of arrays of n > 2 points.
+[[gnu::always_inline]] inline void inner_points(const double* x, const double* y,
+                                                const double* e, double* yd, double* ed,
+                                                std::size_t n) {
   // Spacings are formed where they are used rather than kept in a work array,
   // and value and error share one pass (neither feeds the other): the same
   // operations on the same operands, so the same results, with less memory
@@ -33,6 +29,19 @@ TOFSPEC_VECTOR_CLONES void deriv_1_1d(std::int32_t& IERR, std::span<const double
     ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
             (span < 0 ? -span : span);
   }
+}
+
+} // namespace
+
+void deriv_1_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
+                std::span<const double> e, std::span<double> yd, std::span<double> ed) {
+  if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
+    return;
+  const std::size_t n = x.size();
+  zero_end_points(yd, ed);
+  if (n <= 2)
+    return;
+  dispatch([&] { inner_points(x.data(), y.data(), e.data(), yd.data(), ed.data(), n); });
 }
 
 } // namespace tofspec

@@ -1,6 +1,7 @@
 #include "derivative/deriv_2_1d.h"
 
 #include "base/portability.h"
+#include "base/vector_width.h"
 #include "derivative/deriv_sizes.h"
 
 #include <cmath>
@@ -17,18 +18,12 @@ using Eight = double __attribute__((vector_size(64)));
 constexpr std::size_t lanes = 8;
 #endif
 
-} // namespace
-
-TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double> x,
-                                      std::span<const double> y,
-                                      std::span<const double> e, std::span<double> yd,
-                                      std::span<double> ed) {
-  if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
-    return;
-  const std::size_t n = x.size();
-  zero_end_points(yd, ed);
-  if (n <= 2)
-    return;
+// The inner points 1 to n - 2 of arrays of n > 2 points.
+[[gnu::always_inline]] inline void inner_points(std::span<const double> x,
+                                                std::span<const double> y,
+                                                std::span<const double> e,
+                                                std::span<double> yd,
+                                                std::span<double> ed, std::size_t n) {
   // Value and error share one pass (neither feeds the other). A spacing's slope
   // and reciprocal are the right-hand ones of one point and the left-hand ones
   // of the next, with the same operands, so each is divided out once and handed
@@ -97,6 +92,19 @@ TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double
     slope_left = slope_right;
     inverse_left = inverse_right;
   }
+}
+
+} // namespace
+
+void deriv_2_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
+                std::span<const double> e, std::span<double> yd, std::span<double> ed) {
+  if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
+    return;
+  const std::size_t n = x.size();
+  zero_end_points(yd, ed);
+  if (n <= 2)
+    return;
+  dispatch([&] { inner_points(x, y, e, yd, ed, n); });
 }
 
 } // namespace tofspec

@@ -1,9 +1,9 @@
 #include "rebin/rebin_1d_hist.h"
 
 #include "base/kernel_status.h"
-#include "base/portability.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
+#include "base/vector_width.h"
 #include "rebin/rebin_texts.h"
 
 #include <algorithm>
@@ -17,8 +17,9 @@ namespace {
 // Output bins from..to - 1 (from 0) hold the sums of their overlap-weighted values
 // and of their squared weighted errors; each becomes the mean density over its full
 // width, and its error. Tells whether any of them came out NaN.
-TOFSPEC_VECTOR_CLONES bool finish_bins(const double* xout, double* yout, double* eout,
-                                       std::size_t from, std::size_t to) {
+[[gnu::always_inline]] inline bool finish_bins_body(const double* xout, double* yout,
+                                                    double* eout, std::size_t from,
+                                                    std::size_t to) {
   // A whole number, not a bool, so that the loop still vectorises.
   std::uint64_t nan_seen = 0;
   for (std::size_t j = from; j < to; ++j) {
@@ -29,6 +30,11 @@ TOFSPEC_VECTOR_CLONES bool finish_bins(const double* xout, double* yout, double*
     nan_seen |= static_cast<std::uint64_t>((mean != mean) | (error != error));
   }
   return nan_seen != 0;
+}
+
+[[gnu::noinline]] bool finish_bins(const double* xout, double* yout, double* eout,
+                                   std::size_t from, std::size_t to) {
+  return dispatch([&] { return finish_bins_body(xout, yout, eout, from, to); });
 }
 
 // Bins are finished in blocks, while the walk's recent writes are still in cache.

@@ -2,9 +2,9 @@
 
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
-#include "base/portability.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
+#include "base/vector_width.h"
 #include "rebin/rebin_texts.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ namespace text = texts::rebin_1d_hist_get_xarr;
 // Spacings are tested a block at a time, without a branch inside a block, so
 // that the test vectorises; a spacing <= 0 or NaN (a NaN boundary, or two
 // equal infinities) ends it at the end of its block.
-TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
+[[gnu::always_inline]] inline bool strictly_increasing_body(std::span<const double> x) {
   constexpr std::size_t block = 512;
   for (std::size_t from = 1; from < x.size(); from += block) {
     const std::size_t to = std::min(from + block, x.size());
@@ -40,14 +40,19 @@ TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
   return true;
 }
 
+bool strictly_increasing(std::span<const double> x) {
+  return dispatch([&] { return strictly_increasing_body(x); });
+}
+
 // The k boundaries of a linear range, each d * q + lo for q = 0 to k - 1 (not by
 // repeated addition, which would carry rounding from one to the next). k fits a
 // 32-bit length, and q is counted in 32 bits because only that conversion to
 // double vectorises on every width.
-TOFSPEC_VECTOR_CLONES void write_linear(double* out, std::int32_t k, double lo,
-                                        double d) {
-  for (std::int32_t q = 0; q < k; ++q)
-    out[q] = d * static_cast<double>(q) + lo;
+void write_linear(double* out, std::int32_t k, double lo, double d) {
+  dispatch([&] {
+    for (std::int32_t q = 0; q < k; ++q)
+      out[q] = d * static_cast<double>(q) + lo;
+  });
 }
 
 } // namespace

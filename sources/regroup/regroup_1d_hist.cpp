@@ -2,9 +2,9 @@
 
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
-#include "base/portability.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
+#include "base/vector_width.h"
 #include "regroup/regroup_texts.h"
 
 #include <algorithm>
@@ -81,8 +81,9 @@ Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
 // Divides the sums of bins 0..n-1 by their widths: bin b is XOUT(b + 1) - XOUT(b)
 // wide, with upper standing for XOUT(n), which may not be written yet. YOUT holds
 // the signal sums, EOUT the sums of squared errors.
-TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double upper,
-                                      double* YOUT, double* EOUT) {
+[[gnu::always_inline]] inline void scale_sums_body(std::size_t n, const double* XOUT,
+                                                   double upper, double* YOUT,
+                                                   double* EOUT) {
   if (n == 0)
     return;
   for (std::size_t b = 0; b + 1 < n; ++b) {
@@ -93,6 +94,11 @@ TOFSPEC_VECTOR_CLONES void scale_sums(std::size_t n, const double* XOUT, double 
   const double W = upper - XOUT[n - 1];
   YOUT[n - 1] = YOUT[n - 1] / W;
   EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
+}
+
+void scale_sums(std::size_t n, const double* XOUT, double upper, double* YOUT,
+                double* EOUT) {
+  dispatch([&] { scale_sums_body(n, XOUT, upper, YOUT, EOUT); });
 }
 
 // Filling walk over the same boundaries, one decision per boundary, as the sums

@@ -1,8 +1,8 @@
 #include "units/units_convert.h"
 
 #include "base/kernel_status.h"
-#include "base/portability.h"
 #include "base/remark.h"
+#include "base/vector_width.h"
 #include "units/units_arithmetic.h"
 #include "units/units_tables.h"
 #include "units/units_texts.h"
@@ -35,8 +35,8 @@ bool sizes_fit(std::span<const double> x, std::span<const double> y,
 }
 
 // Q, or Q^2, of each leg wavevector k in place: Q^2 = (kc - k)^2 + ks^2.
-TOFSPEC_VECTOR_CLONES void q_of_wavevectors(std::span<double> k, double kc,
-                                            double ks_squared, bool squared) {
+[[gnu::always_inline]] inline void q_of_wavevectors(std::span<double> k, double kc,
+                                                    double ks_squared, bool squared) {
   if (squared)
     for (double& v : k) {
       const double d = kc - v;
@@ -51,8 +51,8 @@ TOFSPEC_VECTOR_CLONES void q_of_wavevectors(std::span<double> k, double kc,
 
 // One momentum transfer as another of the same branch: m = 2 expo rounded is 1
 // (square root), 2 (the same) or otherwise 4 (square).
-TOFSPEC_VECTOR_CLONES void q_to_q(std::span<const double> q, std::span<double> out,
-                                  double m) {
+[[gnu::always_inline]] inline void q_to_q(std::span<const double> q,
+                                          std::span<double> out, double m) {
   const std::size_t n = out.size();
   if (m == 1)
     for (std::size_t i = 0; i < n; ++i)
@@ -68,10 +68,10 @@ TOFSPEC_VECTOR_CLONES void q_to_q(std::span<const double> q, std::span<double> o
 // The leg wavevector of each Q (or Q^2) on the code's branch. On the smallest Q
 // the root's argument can come out a few units in the last place below zero
 // (kfix is squared differently in the sizing step); it is 0 there.
-TOFSPEC_VECTOR_CLONES void wavevectors_of_q(std::span<const double> q,
-                                            std::span<double> k, double kc, double ks,
-                                            double ks_squared, double root_sign,
-                                            bool squared) {
+[[gnu::always_inline]] inline void wavevectors_of_q(std::span<const double> q,
+                                                    std::span<double> k, double kc,
+                                                    double ks, double ks_squared,
+                                                    double root_sign, bool squared) {
   const std::size_t n = k.size();
   if (squared)
     for (std::size_t i = 0; i < n; ++i) {
@@ -88,7 +88,7 @@ TOFSPEC_VECTOR_CLONES void wavevectors_of_q(std::span<const double> q,
 // Beyond 90 degrees the leg wavevector kc + sqrt(Q^2 - ks^2) is 0 at Q = kfix,
 // where rounding can leave it a few units in the last place below zero; it is 0
 // there, so that no time or wavelength comes out negative.
-TOFSPEC_VECTOR_CLONES void no_negative_wavevectors(std::span<double> k) {
+[[gnu::always_inline]] inline void no_negative_wavevectors(std::span<double> k) {
   for (double& v : k)
     v = v < 0 ? 0.0 : v;
 }
@@ -121,12 +121,13 @@ struct Abscissa {
                          sign_in, offset_in, sign_out, offset_out, out);
       // out holds the leg wavevector when the output is a momentum transfer.
       if (status == 0 && qtype_out != 0)
-        q_of_wavevectors(out, kc, ks_squared, is_squared(qtype_out));
+        dispatch([&] { q_of_wavevectors(out, kc, ks_squared, is_squared(qtype_out)); });
       return status;
     }
     const std::span<const double> q = x.subspan(first, out.size());
     if (qtype_out != 0) {
-      q_to_q(q, out, units::nearest_whole(2 * expo));
+      const double m = units::nearest_whole(2 * expo);
+      dispatch([&] { q_to_q(q, out, m); });
       return 0;
     }
     Block w;
@@ -134,9 +135,11 @@ struct Abscissa {
     const bool single_branch = units::single_branch(kc);
     const double root_sign =
         !single_branch && units::lower_root(emode, qtype_in) ? -1.0 : 1.0;
-    wavevectors_of_q(q, k, kc, ks, ks_squared, root_sign, is_squared(qtype_in));
-    if (single_branch)
-      no_negative_wavevectors(k);
+    dispatch([&] {
+      wavevectors_of_q(q, k, kc, ks, ks_squared, root_sign, is_squared(qtype_in));
+      if (single_branch)
+        no_negative_wavevectors(k);
+    });
     return units_xconvert(k, 1, static_cast<std::int32_t>(k.size()), scale, expo, sign_in,
                           offset_in, sign_out, offset_out, out);
   }
@@ -148,11 +151,11 @@ struct Abscissa {
 // errors e, all three starting at the block's first input bin. b holds one
 // boundary more than count where a bin needs it. When reversed, output position
 // p goes to place size - 1 - p of its array.
-TOFSPEC_VECTOR_CLONES void place_block(const double* b, std::size_t count, std::size_t a,
-                                       const double* xk, std::span<const double> y,
-                                       std::span<const double> e, std::size_t first,
-                                       bool reversed, std::span<double> xout,
-                                       std::span<double> yout, std::span<double> eout) {
+[[gnu::always_inline]] inline void
+place_block(const double* b, std::size_t count, std::size_t a, const double* xk,
+            std::span<const double> y, std::span<const double> e, std::size_t first,
+            bool reversed, std::span<double> xout, std::span<double> yout,
+            std::span<double> eout) {
   const std::size_t ny = yout.size(), ne = eout.size();
   const std::size_t y_end = ny > a ? std::min(count, ny - a) : 0;
   const std::size_t e_end = ne > a ? std::min(count, ne - a) : 0;
@@ -165,10 +168,13 @@ TOFSPEC_VECTOR_CLONES void place_block(const double* b, std::size_t count, std::
   };
   // Every load of a bin comes before its stores, and xout is written after the
   // kept boundaries are read: the arrays often share their place within a page,
-  // where a store ahead of a load at the same offset would stall it.
+  // where a store ahead of a load at the same offset would stall it. The loops
+  // over both arrays read four arrays and write two, more overlap checks than
+  // clang makes unasked.
   if (!reversed) {
     double* yo = y_end > 0 ? yout.data() + a : nullptr;
     double* eo = e_end > 0 ? eout.data() + a : nullptr;
+    TOFSPEC_VECTORIZE_LOOP
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
       const double vy = yi[i], ve = ei[i];
@@ -186,6 +192,7 @@ TOFSPEC_VECTOR_CLONES void place_block(const double* b, std::size_t count, std::
     // Written downwards from the block's first place in each array.
     double* yo = y_end > 0 ? yout.data() + (ny - 1 - a) : nullptr;
     double* eo = e_end > 0 ? eout.data() + (ne - 1 - a) : nullptr;
+    TOFSPEC_VECTORIZE_LOOP
     for (std::size_t i = 0; i < both; ++i) {
       const double r = ratio(i);
       const double vy = yi[i], ve = ei[i];
@@ -269,8 +276,10 @@ std::int32_t units_convert(std::span<const double> x, std::span<const double> y,
     const std::size_t values = count + (a + count < n ? 1 : 0);
     if (abscissa(a, std::span<double>(b.data(), values)) != 0)
       return fail();
-    place_block(b.data(), count, a, x.data() + first + a, y, e, first, reversed, xout,
-                yout, eout);
+    dispatch([&] {
+      place_block(b.data(), count, a, x.data() + first + a, y, e, first, reversed, xout,
+                  yout, eout);
+    });
   }
   return 0;
 }

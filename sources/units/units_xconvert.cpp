@@ -1,7 +1,7 @@
 #include "units/units_xconvert.h"
 
 #include "base/kernel_status.h"
-#include "base/portability.h"
+#include "base/vector_width.h"
 #include "units/units_arithmetic.h"
 
 #include <algorithm>
@@ -54,10 +54,10 @@ template <Power power>
 
 } // namespace
 
-TOFSPEC_VECTOR_CLONES std::int32_t
-units_xconvert(std::span<const double> x, std::int32_t imin, std::int32_t /*imax*/,
-               double scale, double expo, std::int32_t sign_in, double offset_in,
-               std::int32_t sign_out, double offset_out, std::span<double> xout) {
+std::int32_t units_xconvert(std::span<const double> x, std::int32_t imin,
+                            std::int32_t /*imax*/, double scale, double expo,
+                            std::int32_t sign_in, double offset_in, std::int32_t sign_out,
+                            double offset_out, std::span<double> xout) {
   const std::size_t n = xout.size();
   const std::int64_t first = std::int64_t{imin} - 1;
   if (first < 0 || static_cast<std::uint64_t>(first) + n > x.size()) {
@@ -72,17 +72,28 @@ units_xconvert(std::span<const double> x, std::int32_t imin, std::int32_t /*imax
   const double K_even = sign_out * scale;
   const double K_odd = static_cast<double>(std::int64_t{sign_in} * sign_out) * scale;
   if (m == 4)
-    convert_shifted<Power::square>(in, out, n, K_even, offset_in, offset_out);
+    dispatch([&] {
+      convert_shifted<Power::square>(in, out, n, K_even, offset_in, offset_out);
+    });
   else if (m == -4)
-    convert_shifted<Power::inverse_square>(in, out, n, K_even, offset_in, offset_out);
+    dispatch([&] {
+      convert_shifted<Power::inverse_square>(in, out, n, K_even, offset_in, offset_out);
+    });
   else if (m == 2)
-    convert_shifted<Power::linear>(in, out, n, K_odd, offset_in, offset_out);
+    dispatch([&] {
+      convert_shifted<Power::linear>(in, out, n, K_odd, offset_in, offset_out);
+    });
   else if (m == -2)
-    convert_shifted<Power::inverse>(in, out, n, K_odd, offset_in, offset_out);
+    dispatch([&] {
+      convert_shifted<Power::inverse>(in, out, n, K_odd, offset_in, offset_out);
+    });
   else if (m == 1)
-    convert_shifted<Power::root>(in, out, n, K_even, offset_in, offset_out);
+    dispatch(
+        [&] { convert_shifted<Power::root>(in, out, n, K_even, offset_in, offset_out); });
   else if (m == -1)
-    convert_shifted<Power::inverse_root>(in, out, n, K_even, offset_in, offset_out);
+    dispatch([&] {
+      convert_shifted<Power::inverse_root>(in, out, n, K_even, offset_in, offset_out);
+    });
   else {
     std::fill(xout.begin(), xout.end(), 0.0);
     return kernel_failure;

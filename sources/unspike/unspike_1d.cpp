@@ -1,6 +1,6 @@
 #include "unspike/unspike_1d.h"
 
-#include "base/portability.h"
+#include "base/vector_width.h"
 
 #include <algorithm>
 #include <array>
@@ -99,9 +99,9 @@ using Mark = std::uint64_t;
 using Stretch = std::array<Mark, stretch>;
 
 template <class X, class Judge>
-TOFSPEC_VECTOR_CLONES_TEMPLATE std::size_t sweep(X x, const Arrays& a, std::size_t n,
-                                                 std::size_t first, std::size_t last,
-                                                 Judge judge) {
+[[gnu::always_inline]] inline std::size_t sweep_body(X x, const Arrays& a, std::size_t n,
+                                                     std::size_t first, std::size_t last,
+                                                     Judge judge) {
   Runs<X> runs(x, a, n);
   Stretch marks;
   std::copy(a.y, a.y + first, a.yout);
@@ -119,6 +119,12 @@ TOFSPEC_VECTOR_CLONES_TEMPLATE std::size_t sweep(X x, const Arrays& a, std::size
         runs.removed(v0 + j);
   }
   return runs.finish();
+}
+
+template <class X, class Judge>
+std::size_t sweep(X x, const Arrays& a, std::size_t n, std::size_t first,
+                  std::size_t last, Judge judge) {
+  return dispatch([&] { return sweep_body(x, a, n, first, last, judge); });
 }
 
 // Compares give 0 or 1, combined without branches: on noisy data whether a point

@@ -63,10 +63,12 @@ function(tofspec_add_testhost suffix)
   set(tests tofspec_gateway_tests${suffix})
   add_executable(${tests} ${TOFSPEC_GATEWAY_TESTS}
                  ${PROJECT_SOURCE_DIR}/tests/gateway/loaded_module.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/support/vector_width_request.cpp
                  ${TOFSPEC_DECODE_SOURCES})
   target_include_directories(${tests} PRIVATE ${PROJECT_SOURCE_DIR}/tests/gateway
                              ${TOFSPEC_FUZZ_SOURCE})
-  target_link_libraries(${tests} PRIVATE ${host} GTest::gmock GTest::gtest_main
+  # tofspec_core only for the width the modules will pick (each module has its own).
+  target_link_libraries(${tests} PRIVATE ${host} tofspec_core GTest::gmock GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
   target_compile_options(${tests} PRIVATE ${TOFSPEC_WARNINGS})
   target_compile_definitions(${tests} PRIVATE
@@ -75,6 +77,7 @@ function(tofspec_add_testhost suffix)
     TOFSPEC_TESTHOST_MODULE_SUFFIX="${CMAKE_SHARED_MODULE_SUFFIX}")
   add_dependencies(${tests} ${targets})
   gtest_discover_tests(${tests} TEST_PREFIX "gateway${suffix}." DISCOVERY_TIMEOUT 60)
+  tofspec_add_width_runs(gateway${suffix} ${tests})
 endfunction()
 
 tofspec_add_testhost("")
