@@ -85,10 +85,9 @@ TEST(PlatformBits, decoded_calls_give_the_digests_of_another_build) {
   for (const std::string& name : gateway_testing::module_names()) {
     int returned = 0;
     digests[name] = digest_of(gateway_testing::load(name), returned);
-    if (returned == 0)
-      std::printf("note: no decoded call of %s returned normally; its digest holds "
-                  "no output\n",
-                  name.c_str());
+    // A digest of refusals alone would compare no computed bit.
+    EXPECT_GT(returned, 0) << "no decoded call of " << name
+                           << " returned normally; its digest holds no output";
     written << name << ' ' << std::hex << digests[name] << std::dec << '\n';
   }
   if (const std::string out = env("TOFSPEC_BITS_WRITE"); !out.empty()) {
