@@ -54,6 +54,15 @@ bool is_string_scalar(const mxArray* a) {
   return mxIsClass(a, "string") && mxGetNumberOfElements(a) == 1;
 }
 
+// The host's character unit, as its mex.h gives it; but the Windows modules for
+// MATLAB compile against GNU Octave's mex.h, whose characters are bytes, and run
+// in MATLAB, whose characters are 16-bit UTF-16 units: their build says so.
+#if defined(TOFSPEC_HOST_CHAR16)
+using HostChar = char16_t;
+#else
+using HostChar = mxChar;
+#endif
+
 // Stands for every character outside ASCII: no unit code holds it.
 constexpr char not_ascii = '?';
 
@@ -61,8 +70,8 @@ constexpr char not_ascii = '?';
 // buffer before its terminator. The host's own characters are read, never a
 // conversion of them to a multibyte encoding, whose length nobody knows ahead.
 std::size_t copy_characters(const mxArray* a, std::span<char> buffer) {
-  using Unit = std::make_unsigned_t<mxChar>;
-  const mxChar* characters = mxGetChars(a);
+  using Unit = std::make_unsigned_t<HostChar>;
+  const auto* characters = reinterpret_cast<const HostChar*>(mxGetChars(a));
   const std::size_t n = characters == nullptr ? 0 : mxGetNumberOfElements(a);
   std::size_t kept = 0;
   for (; kept < n && kept + 1 < buffer.size(); ++kept) {
