@@ -110,7 +110,8 @@ void expect_near(const std::string& name, const std::vector<std::uint64_t>& got,
       const std::uint64_t n = want[at++];
       ASSERT_LE(at + n, got.size());
       for (std::uint64_t j = 0; j < n; ++j, ++at) {
-        const double a = std::bit_cast<double>(got[at]), b = std::bit_cast<double>(want[at]);
+        const double a = std::bit_cast<double>(got[at]),
+                     b = std::bit_cast<double>(want[at]);
         ++values;
         if (std::isnan(a) && std::isnan(b))
           continue;
