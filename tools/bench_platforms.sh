@@ -4,7 +4,8 @@
 # one processor (BENCH_CPU), each run lasting at least SECONDS of thread CPU time;
 # the table gives each build's median time per element and their ratio. A Windows
 # build runs under Wine (its computation runs natively; only the system calls
-# pass through Wine).
+# pass through Wine); Wine's start is outside the times, which the driver takes
+# around the benchmark's loop.
 #   tools/bench_platforms.sh <driver A> <driver B> [<regex of benchmark names>]
 # e.g. tools/bench_platforms.sh build/bench/tofspec_bench_portable \
 #        build-win-bench/bench/tofspec_bench_portable.exe '/(1000|100000|10000000)$'
@@ -26,14 +27,6 @@ runner() {
 }
 ra=$(runner "$a")
 rb=$(runner "$b")
-# Wine's server stays up between the runs, so that none of them pays its start.
-case "$ra $rb" in
-  *"$wine"*)
-    wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-    "$wineserver" -p
-    ;;
-esac
-
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 # The element count: the first number (or n:<count>) after the benchmark's name.
 elements() {
