@@ -40,7 +40,7 @@ reference_digests() {
     TOFSPEC_BITS_WRITE="$dir/bits-reference.txt" "$reference/tests/tofspec_gateway_tests" \
       --gtest_filter='PlatformBits.*' --gtest_brief=1 >/dev/null
     export TOFSPEC_BITS_COMPARE="$dir/bits-reference.txt"
-    bits_note=" (with the bits of the x86-64 g++ build)"
+    bits_note=" (with the bits of the x86-64 g++ build${TOFSPEC_BITS_LIBM:+; C library values of $TOFSPEC_BITS_LIBM within 1e-12})"
   fi
 }
 bits_note=""
@@ -159,7 +159,7 @@ run() {
       }
       "$wineserver" -k 2>/dev/null || true
       ran="$ran, $(tail -n 1 "$dir/wine-modules.out")"
-      what="x86_64-w64-mingw32-g++-posix $(x86_64-w64-mingw32-g++-posix -dumpfullversion): $built modules (.mex, .mexw64) exporting mexFunction alone, loaded and called under Wine $("$wine" --version), as are the tests"
+      what="x86_64-w64-mingw32-g++-posix $(x86_64-w64-mingw32-g++-posix -dumpfullversion) under $("$wine" --version): $built modules (.mex, .mexw64) exporting mexFunction alone"
       ;;
     gcc11)
       configure -DTOFSPEC_MEX=OFF -DCMAKE_CXX_COMPILER=g++-11 -DCMAKE_C_COMPILER=gcc-11

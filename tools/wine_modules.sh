@@ -61,10 +61,10 @@ for host in octave matlab; do
   }
   count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1/p' "$out")
   n=$(ls "$modules"/*"$suffix" | wc -l)
-  summary="$summary${summary:+, }$n $suffix on stand-in $(echo "$dlls" | sed 's/ /+/g') ${count:-?} passed"
+  summary="$summary${summary:+, }$n $suffix on a stand-in $(echo "$dlls" | sed 's/ / and /g') ${count:-?} passed"
 done
 digests=""
 if [ -n "${TOFSPEC_BITS_COMPARE:-}" ]; then
-  digests=" (digests of the x86-64 g++ build)"
+  digests=" (with the bits of the x86-64 g++ build${TOFSPEC_BITS_LIBM:+; C library values of $TOFSPEC_BITS_LIBM within 1e-12})"
 fi
-echo "gateway tests on the shipped modules: $summary$digests"
+echo "the shipped modules loaded and called by the gateway tests: $summary$digests"
