@@ -46,8 +46,8 @@ for host in octave matlab; do
     if [ -z "$wanted" ] || [ "$wanted" != "$given" ]; then
       echo "wine_modules.sh: the stand-in $dll does not export exactly what the $host" \
         "modules import from it"
-      echo "imported:" $wanted
-      echo "exported:" $given
+      echo "imported: $(echo "$wanted" | tr '\n' ' ')"
+      echo "exported: $(echo "$given" | tr '\n' ' ')"
       exit 1
     fi
   done
@@ -60,7 +60,8 @@ for host in octave matlab; do
     exit 1
   }
   count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1/p' "$out")
-  n=$(ls "$modules"/*"$suffix" | wc -l)
+  n=0
+  for m in "$modules"/*"$suffix"; do n=$((n + 1)); done
   summary="$summary${summary:+, }$n $suffix on a stand-in $(echo "$dlls" | sed 's/ / and /g') ${count:-?} passed"
 done
 digests=""
