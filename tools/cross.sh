@@ -90,9 +90,12 @@ run() {
     libcxx)
       configure -DTOFSPEC_MEX=OFF -DTOFSPEC_GTEST_SOURCE=$gtest_source \
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-        -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
-      build tofspec_tests
+        -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ \
+        -DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++
+      build tofspec_tests tofspec_gateway_tests
       gtest unit "$dir/tests/tofspec_tests"
+      reference_digests
+      gtest gateway "$dir/tests/tofspec_gateway_tests"
       what="clang++ $(clang++ -dumpversion) with libc++"
       ;;
     arm64)
