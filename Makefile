@@ -68,11 +68,12 @@ package:
 
 # Other compilers, standard libraries, processors and systems, side by side, each
 # in CROSS_BUILD/<platform> with its log beside it (tools/cross.sh): clang++ with
-# libstdc++ (modules, unit, gateway and Octave tests) and with libc++ (unit
-# tests); ARM64 under qemu and Windows under Wine (unit and gateway tests; for
-# Windows the modules too); the oldest g++ promised (unit tests); the unit and
-# gateway tests of the g++ and clang builds under qemu-x86_64 on processors
-# without AVX-512 and without AVX (x86-cpus, and in clang's). Where BUILD
+# libstdc++ (modules, unit, gateway and Octave tests) and with libc++ (unit and
+# gateway tests); ARM64 under qemu and Windows under Wine (unit and gateway tests;
+# for Windows the shipped modules too, loaded and called); the oldest g++ promised
+# (unit tests); the unit and gateway tests of the g++ and clang builds under
+# qemu-x86_64 on processors without AVX-512 and without AVX (x86-cpus, and in
+# clang's). Where BUILD
 # holds make test's build, the clang modules and the gateway tests' digests on
 # every platform are checked to give its bits.
 CROSS_BUILD ?= build-cross

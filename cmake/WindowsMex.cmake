@@ -4,7 +4,7 @@
 # libraries are made here with the toolchain's dlltool from the lists of host
 # functions in cmake/imports/, and the gateways compile against Octave's own mex.h
 # (TOFSPEC_OCTAVE_INCLUDE). Octave for Windows is built with MinGW-w64, and MATLAB
-# supports it as a compiler, so the same objects serve both.
+# supports it as a compiler, so the same gateway objects serve both.
 find_program(TOFSPEC_DLLTOOL NAMES ${CMAKE_DLLTOOL} ${TOFSPEC_TRIPLET}-dlltool dlltool
              REQUIRED)
 file(GLOB octave_includes /usr/include/octave-*/octave)
@@ -59,12 +59,18 @@ tofspec_import_library(octave_mex mex ${TOFSPEC_OCTAVE_DLL} ON)
 tofspec_import_library(matlab_mx mx libmx.dll OFF)
 tofspec_import_library(matlab_mex mex libmex.dll ON)
 
-# The gateway and host sources once, against Octave's mex.h, for both hosts.
-add_library(tofspec_windows_host OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-            ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp)
-target_include_directories(tofspec_windows_host SYSTEM PRIVATE ${TOFSPEC_OCTAVE_INCLUDE})
-target_link_libraries(tofspec_windows_host PRIVATE tofspec_core tofspec_status)
-target_compile_options(tofspec_windows_host PRIVATE ${TOFSPEC_WARNINGS})
+# The gateway sources once, against Octave's mex.h, for both hosts; the host
+# sources once per host, as MATLAB's characters are 16-bit units where Octave's
+# mex.h has bytes (TOFSPEC_HOST_CHAR16).
+foreach(host octave matlab)
+  add_library(tofspec_windows_host_${host} OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
+              ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp)
+  target_include_directories(tofspec_windows_host_${host} SYSTEM PRIVATE
+                             ${TOFSPEC_OCTAVE_INCLUDE})
+  target_link_libraries(tofspec_windows_host_${host} PRIVATE tofspec_core tofspec_status)
+  target_compile_options(tofspec_windows_host_${host} PRIVATE ${TOFSPEC_WARNINGS})
+endforeach()
+target_compile_definitions(tofspec_windows_host_matlab PRIVATE TOFSPEC_HOST_CHAR16=1)
 
 add_custom_target(tofspec_windows_modules)
 function(tofspec_add_windows_mex module)
@@ -82,7 +88,7 @@ function(tofspec_add_windows_mex module)
     endif()
     set(target ${module}_${host}_windows)
     add_library(${target} MODULE $<TARGET_OBJECTS:${module}_windows_objects>
-                $<TARGET_OBJECTS:tofspec_windows_host>)
+                $<TARGET_OBJECTS:tofspec_windows_host_${host}>)
     # The C and C++ runtimes inside the module: it needs no MinGW DLL beside it.
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
     target_link_libraries(${target} PRIVATE tofspec_core tofspec_status ${host}_mx

@@ -72,11 +72,20 @@ const double* data(const Call& call, int k) {
   return mxGetPr(input(call, k));
 }
 
+// The host's character unit, as its mex.h gives it; but the Windows modules for
+// MATLAB compile against GNU Octave's mex.h, whose characters are bytes, and run
+// in MATLAB, whose characters are 16-bit UTF-16 units: their build says so.
+#if defined(TOFSPEC_HOST_CHAR16)
+using HostChar = char16_t;
+#else
+using HostChar = mxChar;
+#endif
+
 // Each unit as the host stores it: a byte widened in Octave, a 16-bit unit in
 // MATLAB.
 std::size_t characters(const Call& call, int k, std::span<char> buffer) {
   const mxArray* a = input(call, k);
-  const mxChar* units = mxGetChars(a);
+  const auto* units = reinterpret_cast<const HostChar*>(mxGetChars(a));
   return copy_units(units, units == nullptr ? 0 : mxGetNumberOfElements(a), buffer);
 }
 

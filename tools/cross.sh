@@ -40,7 +40,7 @@ reference_digests() {
     TOFSPEC_BITS_WRITE="$dir/bits-reference.txt" "$reference/tests/tofspec_gateway_tests" \
       --gtest_filter='PlatformBits.*' --gtest_brief=1 >/dev/null
     export TOFSPEC_BITS_COMPARE="$dir/bits-reference.txt"
-    bits_note=" (with the bits of the x86-64 g++ build)"
+    bits_note=" (with the bits of the x86-64 g++ build${TOFSPEC_BITS_LIBM:+; C library values of $TOFSPEC_BITS_LIBM within 1e-12})"
   fi
 }
 bits_note=""
@@ -105,9 +105,12 @@ run() {
     libcxx)
       configure -DTOFSPEC_MEX=OFF -DTOFSPEC_GTEST_SOURCE=$gtest_source \
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-        -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
-      build tofspec_tests
+        -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ \
+        -DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++
+      build tofspec_tests tofspec_gateway_tests
       gtest unit "$dir/tests/tofspec_tests"
+      reference_digests
+      gtest gateway "$dir/tests/tofspec_gateway_tests"
       what="clang++ $(clang++ -dumpversion) with libc++"
       ;;
     arm64)
@@ -130,7 +133,10 @@ run() {
       export WINEPATH="$gcc_dlls;/usr/x86_64-w64-mingw32/lib"
       configure -DTOFSPEC_MEX=OFF -DTOFSPEC_WINDOWS_MEX=ON -DTOFSPEC_GTEST_SOURCE=$gtest_source \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
-      build tofspec_windows_modules tofspec_tests tofspec_gateway_tests
+      build tofspec_windows_modules tofspec_tests tofspec_gateway_tests \
+        tofspec_gateway_tests_wide tofspec_wine_hosts
+      # msvcrt's exp, log, pow, sin and cos differ from glibc's in their last bits.
+      export TOFSPEC_BITS_LIBM=axisconv,gridlay
       wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
       gtest unit "$wine" "$dir/tests/tofspec_tests.exe"
       reference_digests
@@ -164,7 +170,14 @@ run() {
         fi
         built=$((built + 1))
       done
-      what="x86_64-w64-mingw32-g++-posix $(x86_64-w64-mingw32-g++-posix -dumpfullversion): $built modules (.mex, .mexw64) exporting mexFunction alone, tests under Wine $("$wine" --version)"
+      # The same modules loaded and called, on stand-ins of their hosts' DLLs.
+      sh "$root/tools/wine_modules.sh" "$dir" "$wine" >"$dir/wine-modules.out" 2>&1 || {
+        cat "$dir/wine-modules.out"
+        return 1
+      }
+      "$wineserver" -k 2>/dev/null || true
+      ran="$ran, $(tail -n 1 "$dir/wine-modules.out")"
+      what="x86_64-w64-mingw32-g++-posix $(x86_64-w64-mingw32-g++-posix -dumpfullversion) under $("$wine" --version): $built modules (.mex, .mexw64) exporting mexFunction alone"
       ;;
     gcc11)
       configure -DTOFSPEC_MEX=OFF -DCMAKE_CXX_COMPILER=g++-11 -DCMAKE_C_COMPILER=gcc-11

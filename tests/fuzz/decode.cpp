@@ -112,12 +112,21 @@ testhost::Array input(Reader& in, const testhost::ModuleTexts& m, int k,
     const std::string& word = m.words[in.byte() % m.words.size()];
     return testhost::text(word);
   }
+  // Instrument parameters and the like: one of the module's listed values, so
+  // that plain calls get past the checks and compute.
+  if (const std::vector<double>& listed = m.plain_values(k); plain && !listed.empty()) {
+    const double v[] = {listed[in.byte() % listed.size()]};
+    return testhost::make(kind, 1, 1, v);
+  }
 
   std::size_t rows = length, cols = 1;
   const std::uint8_t shape = in.byte();
+  // One value per bin: as many as the boundaries of input 1 give.
+  if (plain && m.is_bin_input(k) && length > 0)
+    rows = length - 1;
   switch (plain ? shape % 5 : shape % 10) {
   case 3:
-    rows = length + 1;
+    rows += 1;
     break;
   case 4:
     rows = 1;

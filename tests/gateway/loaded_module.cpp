@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -55,8 +56,13 @@ const LoadedModule& load(const std::string& name) {
   const std::lock_guard lock(guard);
   if (const auto at = loaded.find(name); at != loaded.end())
     return at->second;
-  const std::string path = std::string(TOFSPEC_TESTHOST_MODULE_DIR) + "/" + name +
-                           TOFSPEC_TESTHOST_MODULE_SUFFIX;
+  // The shipped modules may stand in for the ones built on the stand-in host
+  // (tools/wine_modules.sh): TOFSPEC_MODULE_DIR and TOFSPEC_MODULE_SUFFIX name them.
+  const char* dir = std::getenv("TOFSPEC_MODULE_DIR");
+  const char* suffix = std::getenv("TOFSPEC_MODULE_SUFFIX");
+  const std::string path =
+      std::string(dir != nullptr ? dir : TOFSPEC_TESTHOST_MODULE_DIR) + "/" + name +
+      (suffix != nullptr ? suffix : TOFSPEC_TESTHOST_MODULE_SUFFIX);
   LoadedModule m;
   m.name = name;
   m.entry = entry_of(path);

@@ -19,8 +19,8 @@ struct LoadedModule {
   testhost::ModuleTexts texts;
 };
 
-// Loads build/testhost/<name>.so (.dll on Windows) once and gives its entry and table
-// texts.
+// Loads build/testhost/<name>.so (.dll on Windows; or where TOFSPEC_MODULE_DIR
+// and TOFSPEC_MODULE_SUFFIX say) once and gives its entry and table texts.
 const LoadedModule& load(const std::string& name);
 
 } // namespace gateway_testing

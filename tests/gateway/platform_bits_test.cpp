@@ -1,17 +1,21 @@
 // The same bits on every platform: decoded calls of each module, their outputs
 // folded into one digest per module (NaNs as one value: which NaN an operation
 // passes on is the compiler's choice). TOFSPEC_BITS_WRITE=<file> writes the
-// digests; TOFSPEC_BITS_COMPARE=<file> compares with digests another build wrote
-// (make cross: the x86-64 g++ build's, on ARM64 and Windows). Modules named in
-// TOFSPEC_BITS_LIBM (comma-separated) take values from the C library's exp, log,
-// pow, sin or cos, whose last bits differ between libraries: their match is
-// printed, not required. Without either file the test only runs the calls.
+// digests, each with the calls' outputs; TOFSPEC_BITS_COMPARE=<file> compares with
+// what another build wrote (make cross: the x86-64 g++ build's, on every
+// platform). Modules named in TOFSPEC_BITS_LIBM (comma-separated) take values
+// from the C library's exp, log, pow, sin or cos, whose last bits differ between
+// libraries: where their digest differs, the same calls must still return with
+// outputs of the same sizes, NaN where the other build has NaN, and every other
+// value within libm_tolerance of the other build's; how many differ, and by how
+// much, is printed. Without either file the test only runs the calls.
 
 #include "decode.h"
 #include "loaded_module.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -36,12 +40,27 @@ struct Digest {
   }
 };
 
-// The digest of the first 40 decoded calls of one module that return normally,
-// from a fixed stream of bytes: mt19937's raw output is the same everywhere (its
+// A tolerance for values built from the C library's functions: a few units in
+// their last place, carried through the modules' arithmetic, stay far below it
+// (MinGW-w64's C library gave axisconv's calls 6.2e-16 at most, and its exp is
+// off by 1e-13 near exp(600)); a wrong formula or a lost term does not.
+constexpr double libm_tolerance = 1e-12;
+
+// What the decoded calls of one module returned: per call its number, its
+// output count, each output's element count and then its elements' bits, in
+// one stream of words.
+struct Outputs {
+  std::uint64_t digest = 0;
+  std::vector<std::uint64_t> words;
+};
+
+// The first 40 decoded calls of one module that return normally, from a fixed
+// stream of bytes: mt19937's raw output is the same everywhere (its
 // distributions are not).
-std::uint64_t digest_of(const gateway_testing::LoadedModule& m, int& returned) {
+Outputs outputs_of(const gateway_testing::LoadedModule& m, int& returned) {
   std::mt19937 random(2026);
   Digest d;
+  Outputs o;
   returned = 0;
   for (int i = 0; i < 20000 && returned < 40; ++i) {
     std::vector<std::uint8_t> bytes(64);
@@ -54,15 +73,64 @@ std::uint64_t digest_of(const gateway_testing::LoadedModule& m, int& returned) {
       continue;
     ++returned;
     d.add(static_cast<std::uint64_t>(i));
+    o.words.push_back(static_cast<std::uint64_t>(i));
+    o.words.push_back(r.outputs.size());
     for (const auto& out : r.outputs) {
       const std::size_t n = mxGetNumberOfElements(out.get());
       const double* v = mxGetPr(out.get());
       d.add(n);
-      for (std::size_t k = 0; k < n; ++k)
+      o.words.push_back(n);
+      for (std::size_t k = 0; k < n; ++k) {
         d.add(std::isnan(v[k]) ? 1 : std::bit_cast<std::uint64_t>(v[k]));
+        o.words.push_back(std::bit_cast<std::uint64_t>(v[k]));
+      }
     }
   }
-  return d.hash;
+  o.digest = d.hash;
+  return o;
+}
+
+// Compares the outputs of the same calls value by value (see the top).
+void expect_near(const std::string& name, const std::vector<std::uint64_t>& got,
+                 const std::vector<std::uint64_t>& want, const std::string& other) {
+  std::size_t at = 0, values = 0, differ = 0, far = 0;
+  double largest = 0;
+  const auto structure = [&](std::size_t words) {
+    return at + words <= got.size() && at + words <= want.size() &&
+           std::equal(got.begin() + static_cast<std::ptrdiff_t>(at),
+                      got.begin() + static_cast<std::ptrdiff_t>(at + words),
+                      want.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  while (at < want.size()) {
+    ASSERT_TRUE(structure(2)) << name << ": other calls returned than in " << other;
+    const std::uint64_t count = want[at + 1];
+    at += 2;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      ASSERT_TRUE(structure(1)) << name << ": outputs of other sizes than in " << other;
+      const std::uint64_t n = want[at++];
+      ASSERT_LE(at + n, got.size());
+      for (std::uint64_t j = 0; j < n; ++j, ++at) {
+        const double a = std::bit_cast<double>(got[at]),
+                     b = std::bit_cast<double>(want[at]);
+        ++values;
+        if (std::isnan(a) && std::isnan(b))
+          continue;
+        if (a == b)
+          continue;
+        ++differ;
+        const double relative = std::abs(a - b) / std::max(std::abs(a), std::abs(b));
+        largest = std::max(largest, std::isnan(relative) ? 1.0 : relative);
+        if (!(relative <= libm_tolerance))
+          ++far;
+      }
+    }
+  }
+  EXPECT_EQ(at, got.size()) << name << ": more calls returned than in " << other;
+  EXPECT_EQ(far, 0u) << name << ": " << far << " values differ from " << other
+                     << " by more than " << libm_tolerance << " (relative)";
+  std::printf("note: %s: %zu of %zu values differ from %s (C library values), by at "
+              "most %.3g relative\n",
+              name.c_str(), differ, values, other.c_str(), largest);
 }
 
 // Whether name is one of the comma-separated names in list.
@@ -80,16 +148,18 @@ std::string env(const char* name) {
 }
 
 TEST(PlatformBits, decoded_calls_give_the_digests_of_another_build) {
-  std::map<std::string, std::uint64_t> digests;
+  std::map<std::string, Outputs> outputs;
   std::ostringstream written;
   for (const std::string& name : gateway_testing::module_names()) {
     int returned = 0;
-    digests[name] = digest_of(gateway_testing::load(name), returned);
-    if (returned == 0)
-      std::printf("note: no decoded call of %s returned normally; its digest holds "
-                  "no output\n",
-                  name.c_str());
-    written << name << ' ' << std::hex << digests[name] << std::dec << '\n';
+    const Outputs& o = outputs[name] = outputs_of(gateway_testing::load(name), returned);
+    // A digest of refusals alone would compare no computed bit.
+    EXPECT_GT(returned, 0) << "no decoded call of " << name
+                           << " returned normally; its digest holds no output";
+    written << name << ' ' << std::hex << o.digest << ' ' << o.words.size();
+    for (const std::uint64_t w : o.words)
+      written << ' ' << w;
+    written << std::dec << '\n';
   }
   if (const std::string out = env("TOFSPEC_BITS_WRITE"); !out.empty()) {
     std::ofstream(out) << written.str();
@@ -101,19 +171,25 @@ TEST(PlatformBits, decoded_calls_give_the_digests_of_another_build) {
   ASSERT_TRUE(reference) << "cannot read " << in;
   const std::string libm = env("TOFSPEC_BITS_LIBM");
   std::string name;
-  std::uint64_t want = 0;
+  Outputs want;
+  std::size_t words = 0;
   int compared = 0;
-  while (reference >> name >> std::hex >> want >> std::dec) {
-    ASSERT_EQ(digests.count(name), 1u) << name << " is not a module of this build";
+  while (reference >> name >> std::hex >> want.digest >> words) {
+    want.words.resize(words);
+    for (std::uint64_t& w : want.words)
+      reference >> w;
+    reference >> std::dec;
+    ASSERT_TRUE(reference) << "cannot read the outputs of " << name << " in " << in;
+    ASSERT_EQ(outputs.count(name), 1u) << name << " is not a module of this build";
     ++compared;
-    if (listed(libm, name)) {
-      std::printf("note: %s %s the bits of %s (C library values)\n", name.c_str(),
-                  digests[name] == want ? "gives" : "does not give", in.c_str());
+    const Outputs& got = outputs[name];
+    if (listed(libm, name) && got.digest != want.digest) {
+      expect_near(name, got.words, want.words, in);
       continue;
     }
-    EXPECT_EQ(digests[name], want) << name << " does not give the bits of " << in;
+    EXPECT_EQ(got.digest, want.digest) << name << " does not give the bits of " << in;
   }
-  EXPECT_EQ(compared, static_cast<int>(digests.size()));
+  EXPECT_EQ(compared, static_cast<int>(outputs.size()));
 }
 
 } // namespace

@@ -92,6 +92,17 @@ bool ModuleTexts::is_column_input(int k) const {
   return std::find(columns.begin(), columns.end(), k) != columns.end();
 }
 
+bool ModuleTexts::is_bin_input(int k) const {
+  return std::find(bins.begin(), bins.end(), k) != bins.end();
+}
+
+const std::vector<double>& ModuleTexts::plain_values(int k) const {
+  static const std::vector<double> none;
+  return k >= 1 && static_cast<std::size_t>(k) <= plain.size()
+             ? plain[static_cast<std::size_t>(k) - 1]
+             : none;
+}
+
 std::vector<ModuleTexts> read_module_table(const std::string& path) {
   std::ifstream file(path);
   if (!file)
@@ -123,6 +134,17 @@ std::vector<ModuleTexts> read_module_table(const std::string& path) {
     } else if (key == "columns") {
       for (int k; in >> k;)
         m.columns.push_back(k);
+    } else if (key == "bins") {
+      for (int k; in >> k;)
+        m.bins.push_back(k);
+    } else if (key == "plain") {
+      int k = 0;
+      if (!(in >> k) || k < 1)
+        throw std::runtime_error("module table: plain needs an input position: " + line);
+      if (m.plain.size() < static_cast<std::size_t>(k))
+        m.plain.resize(static_cast<std::size_t>(k));
+      for (double v; in >> v;)
+        m.plain[static_cast<std::size_t>(k) - 1].push_back(v);
     } else if (key == "prefix") {
       m.prefixes.push_back(quoted(in));
     } else if (key == "field") {

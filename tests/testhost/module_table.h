@@ -15,11 +15,17 @@ struct ModuleTexts {
   std::string usage, outputs_text;
   std::vector<int> chars;
   std::vector<int> columns; // inputs whose row count is read
+  std::vector<int> bins;    // inputs of one value per bin of input 1
+  // Values a plain call takes for an input, by position (empty: none given).
+  std::vector<std::vector<double>> plain;
   std::vector<std::string> prefixes, texts, words;
   bool blanks_after_status = true;
 
   bool is_char_input(int k) const;
   bool is_column_input(int k) const;
+  bool is_bin_input(int k) const;
+  // The values listed for a plain call of input k; empty when none are.
+  const std::vector<double>& plain_values(int k) const;
 };
 
 // The table at path; a module without lines gets an entry with only its name.

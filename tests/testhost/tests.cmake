@@ -83,6 +83,11 @@ endfunction()
 tofspec_add_testhost("")
 tofspec_add_testhost(_wide TOFSPEC_TESTHOST_WIDE_CHARS=1)
 
+# Stand-ins of the host DLLs that the shipped Windows modules import.
+if(TOFSPEC_WINDOWS_MEX AND WIN32)
+  include(${TOFSPEC_TESTHOST_SOURCE}/wine_hosts.cmake)
+endif()
+
 # The fuzz driver, linked with one module each.
 function(tofspec_add_fuzz_driver target module limit)
   add_executable(${target} ${TOFSPEC_FUZZ_SOURCE}/fuzz_module.cpp
