@@ -4,6 +4,8 @@
 #include "access.h"
 #include "host_call.h"
 
+#include "base/first_nan.h"
+#include "base/first_not_ascending.h"
 #include "base/vector_width.h"
 
 #include <algorithm>
@@ -47,48 +49,6 @@ private:
   std::array<char, N>& out_;
   std::size_t used_ = 0;
 };
-
-// Position (from 0) of the first element that is NaN or below the one before
-// it; x.size() when there is none. Blocks are scanned whole, without an early
-// exit, so that the compiler can vectorise the comparisons of a block; only a
-// block that fails is searched again element by element.
-std::size_t first_not_ascending(std::span<const double> x) {
-  if (x.empty())
-    return 0;
-  if (x[0] != x[0])
-    return 0;
-  constexpr std::size_t block = 512;
-  for (std::size_t start = 1; start < x.size(); start += block) {
-    const std::size_t end = std::min(x.size(), start + block);
-    bool bad = false;
-    for (std::size_t i = start; i < end; ++i)
-      bad |= !(x[i] >= x[i - 1]);
-    if (!bad)
-      continue;
-    for (std::size_t i = start; i < end; ++i)
-      if (!(x[i] >= x[i - 1]))
-        return i;
-  }
-  return x.size();
-}
-
-// Position (from 0) of the first NaN in x; x.size() when there is none. Scanned
-// a block at a time as first_not_ascending is, for the same reason.
-std::size_t first_nan(std::span<const double> x) {
-  constexpr std::size_t block = 512;
-  for (std::size_t start = 0; start < x.size(); start += block) {
-    const std::size_t end = std::min(x.size(), start + block);
-    bool nan = false;
-    for (std::size_t i = start; i < end; ++i)
-      nan |= x[i] != x[i];
-    if (!nan)
-      continue;
-    for (std::size_t i = start; i < end; ++i)
-      if (x[i] != x[i])
-        return i;
-  }
-  return x.size();
-}
 
 // Names the refused request and every width the processor has.
 void refuse_vector_width(Frame& frame) {

@@ -1,3 +1,5 @@
+#include "base/first_nan.h"
+#include "base/first_not_ascending.h"
 #include "base/vector_width.h"
 #include "bits.h"
 #include "derivative/deriv_1_1d.h"
@@ -272,6 +274,27 @@ TEST_F(EveryWidth, rebin_boundaries_and_bins) {
       tofspec::testing::clear_remarks();
       return joined({yout, eout, {double(IERR)}});
     });
+  }
+}
+
+TEST_F(EveryWidth, order_and_nan_scans) {
+  std::mt19937 rng(47);
+  for (std::size_t n : lengths) {
+    const auto x = ascending(rng, n, -2);
+    // One fault at every place of interest: first, last, around a block's edge.
+    for (std::size_t at :
+         {std::size_t{0}, n / 2, n - 1, std::size_t{511}, std::size_t{512}}) {
+      if (at >= n)
+        continue;
+      for (double fault : {nan, -inf, x[at] - 10}) {
+        auto bad = x;
+        bad[at] = fault;
+        same_bits("order and NaN scans n = " + std::to_string(n), [&] {
+          return std::vector<double>{double(tofspec::first_not_ascending(bad)),
+                                     double(tofspec::first_nan(bad))};
+        });
+      }
+    }
   }
 }
 
