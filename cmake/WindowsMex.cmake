@@ -61,7 +61,7 @@ tofspec_import_library(matlab_mex mex libmex.dll ON)
 
 # The gateway and host sources once, against Octave's mex.h, for both hosts.
 add_library(tofspec_windows_host OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-            ${PROJECT_SOURCE_DIR}/host/remark.cpp)
+            ${PROJECT_SOURCE_DIR}/host/remark.cpp ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
 target_include_directories(tofspec_windows_host SYSTEM PRIVATE ${TOFSPEC_OCTAVE_INCLUDE})
 target_link_libraries(tofspec_windows_host PRIVATE tofspec_core tofspec_status)
 target_compile_options(tofspec_windows_host PRIVATE ${TOFSPEC_WARNINGS})

@@ -8,18 +8,23 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "areasum";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(5, texts::areasum::usage, 2, texts::areasum::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   f.at_least(1, nx);
   f.at_least(2, ny);
   f.at_least(3, ny);
-  if (f.failed())
-    return;
+}
+
+void spectrum(host::Frame& f) {
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Only the first element of a limit counts; an empty one leaves the integral
   // open to that end of the data.
   const auto limit = [&f](int k) -> std::optional<double> {
@@ -34,5 +39,18 @@ void steps(host::Frame& f) {
   // A warning leaves its result standing; a failure must not pass as a zero integral.
   f.stop_if(IERR != 0 && IERR != integration_warning, texts::areasum::integrating, IERR);
 }
+
+} // namespace
+
+// One integral per spectrum: ans and err are 1-by-m rows, as trapz(x, Y) gives.
+const host::Module module{
+    .name = "areasum",
+    .checks = checks,
+    .lengths = lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::limit, host::Role::limit},
+    .outputs = {host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

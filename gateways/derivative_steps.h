@@ -1,8 +1,8 @@
 #pragma once
 // The steps gradone and gradtwo share; only the spectrum-level routine differs.
 
-#include "../host/frame.h"
 #include "../host/host_texts.h"
+#include "../host/spectra.h"
 
 #include <cstdint>
 
@@ -12,10 +12,13 @@ using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
                                     const double*, const double*, const double*, double*,
                                     double*);
 
-inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
+inline void derivative_checks(host::Frame& f) {
   f.counts(3, texts::derivative::usage, 2, texts::derivative::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+inline void derivative_lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Point data read x for nx values, histogram data for ny + 1 boundaries; an
   // empty y reads nothing of x.
@@ -23,8 +26,10 @@ inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
     f.at_least(1, nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1);
   f.at_least(2, ny);
   f.at_least(3, ny);
-  if (f.failed())
-    return;
+}
+
+inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate) {
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Both kernels write every element, end points included, whenever the sizes
   // agree, and gradone and gradtwo always hand them agreeing sizes.
   const auto yd = f.output_uninit(0, ny), ed = f.output_uninit(1, ny);
@@ -32,5 +37,11 @@ inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
   differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data());
   f.stop_if(IERR != 0, texts::derivative::differentiating, IERR);
 }
+
+// x shared by all spectra or one column per spectrum.
+inline constexpr std::array<host::Role, host::most_inputs> derivative_inputs = {
+    host::Role::abscissa, host::Role::spectra, host::Role::spectra};
+inline constexpr std::array<host::Shape, 3> derivative_outputs = {host::Shape::spectra,
+                                                                  host::Shape::spectra};
 
 } // namespace tofspec::gateway

@@ -7,16 +7,16 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "gridcopy";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(4, texts::gridcopy::usage, 2, texts::gridcopy::outputs);
   f.inputs();
   f.columns({1, 4});
+}
+
+void spectrum(host::Frame& f) {
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
-  histogram_and_fourth_input_lengths(f);
-  if (f.failed())
-    return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.
   // The kernel writes every element of both, zeros included, unless it fails,
   // and a failure ends the call: the host need not clear them first.
@@ -26,5 +26,18 @@ void steps(host::Frame& f) {
                  eout.data());
   f.stop_if(IERR != 0, texts::gridcopy::rebinning, IERR);
 }
+
+} // namespace
+
+// x and xout each shared by all spectra or one column per spectrum.
+const host::Module module{
+    .name = "gridcopy",
+    .checks = checks,
+    .lengths = histogram_and_fourth_input_lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::abscissa},
+    .outputs = {host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

@@ -3,6 +3,5 @@
 
 extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                            const mxArray* prhs[]) {
-  tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, nlhs, plhs,
-                     nrhs, prhs);
+  tofspec::host::run(tofspec::gateway::module, nlhs, plhs, nrhs, prhs);
 }

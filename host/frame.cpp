@@ -2,6 +2,8 @@
 #include "host_texts.h"
 
 #include "host_call.h"
+#include "line.h"
+#include "spectra.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,33 +19,8 @@ namespace tofspec::host {
 namespace {
 
 constexpr std::string_view why_names[] = {
-    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble", "tooManyRows",
-    "notColumn", "tooShort", "options",    "status",  "internal"};
-
-// Appends pieces into a fixed, always terminated buffer.
-template <std::size_t N> class Line {
-public:
-  explicit Line(std::array<char, N>& out) : out_(out) { out_.fill('\0'); }
-  Line& operator<<(std::string_view piece) {
-    for (char c : piece) {
-      if (used_ + 1 >= N)
-        break;
-      out_[used_++] = c;
-    }
-    return *this;
-  }
-  Line& operator<<(std::int64_t value) {
-    std::array<char, 24> digits{};
-    const auto end =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return *this << std::string_view(digits.data(),
-                                     static_cast<std::size_t>(end - digits.data()));
-  }
-
-private:
-  std::array<char, N>& out_;
-  std::size_t used_ = 0;
-};
+    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble",  "tooManyRows",
+    "notColumn", "tooShort", "options",    "status",  "notMatched", "internal"};
 
 bool is_real_double(const mxArray* a) {
   return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
@@ -77,7 +54,45 @@ std::size_t copy_characters(const mxArray* a, std::span<char> buffer) {
 } // namespace
 
 Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs)
-    : module_(module), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+    : module_(module), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {
+  // No module takes more inputs than the frame keeps; a call with more fails
+  // its count check before any is looked at.
+  for (int k = 1; k <= std::min(nrhs, most_inputs); ++k) {
+    const mxArray* a = array(k);
+    Input& in = inputs_[static_cast<std::size_t>(k - 1)];
+    in.array = a;
+    in.numeric = mxIsNumeric(a) == 1;
+    in.characters = mxIsChar(a) == 1;
+    in.string_scalar = is_string_scalar(a);
+    in.real_double = is_real_double(a);
+    in.rows = mxGetM(a);
+    in.columns = in.rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / in.rows;
+    in.data = in.real_double ? mxGetPr(a) : nullptr;
+  }
+}
+
+Frame::Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
+             unsigned exact)
+    : module_(call.module_), nlhs_(call.nlhs_), plhs_(nullptr), nrhs_(call.nrhs_),
+      prhs_(nullptr), sink_(&sink), exact_(exact), text_inputs_(call.text_inputs_),
+      texts_(call.texts_) {
+  std::copy_n(views.begin(), std::min<std::size_t>(views.size(), inputs_.size()),
+              inputs_.begin());
+}
+
+void Frame::fail_as(std::string_view identifier, std::string_view text) {
+  if (failed_)
+    return;
+  failed_ = true;
+  Line(text_) << text;
+  Line(identifier_) << identifier;
+}
+
+void Frame::keep_texts() {
+  for (int k = 1; k <= std::min(nrhs_, most_inputs) && !failed_; ++k)
+    if (is_text_input(k))
+      text(k, texts_[static_cast<std::size_t>(k - 1)]);
+}
 
 void Frame::fail(Why why, const char* text) {
   if (failed_)
@@ -100,14 +115,15 @@ void Frame::counts(int n_in, const char* usage, int n_out, const char* outputs) 
 void Frame::inputs(std::initializer_list<int> text_inputs) {
   if (failed_)
     return;
-  const auto is_text = [&](int k) {
-    return std::find(text_inputs.begin(), text_inputs.end(), k) != text_inputs.end();
-  };
+  for (int k : text_inputs)
+    if (k >= 1 && k < most_inputs)
+      text_inputs_ |= 1U << k;
+  const auto is_text = [&](int k) { return is_text_input(k); };
   std::array<char, 128> message;
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (is_text(k) && mxIsChar(input(k)) != 1 && !is_string_scalar(input(k))) {
+    if (is_text(k) && !input(k).characters && !input(k).string_scalar) {
       not_text(k);
-    } else if (!is_text(k) && mxIsNumeric(input(k)) != 1) {
+    } else if (!is_text(k) && !input(k).numeric) {
       Line(message) << texts::frame::input << k << texts::frame::not_numeric;
       fail(Why::notNumeric, message.data());
     }
@@ -115,14 +131,14 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
   // Data of another class read as doubles would run past its end or lose its
   // imaginary part.
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (!is_text(k) && !is_real_double(input(k))) {
+    if (!is_text(k) && !input(k).real_double) {
       Line(message) << texts::frame::input << k << texts::frame::not_double;
       fail(Why::notDouble, message.data());
     }
   }
   // Lengths travel as 32-bit counts; more rows would be silently truncated.
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
-    if (mxGetM(input(k)) >
+    if (input(k).rows >
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       Line(message) << texts::frame::input << k << texts::frame::too_many_rows;
       fail(Why::tooManyRows, message.data());
@@ -135,10 +151,10 @@ void Frame::columns(std::initializer_list<int> row_counted) {
     return;
   std::array<char, 128> message;
   for (int k : row_counted) {
-    const mxArray* a = input(k);
-    if (mxGetM(a) == 1 && mxGetN(a) > 1) {
+    const Input& a = input(k);
+    if (a.rows == 1 && a.columns > 1) {
       Line(message) << texts::frame::input << k << texts::frame::not_column
-                    << static_cast<std::int64_t>(mxGetN(a)) << texts::frame::pass_column;
+                    << static_cast<std::int64_t>(a.columns) << texts::frame::pass_column;
       fail(Why::notColumn, message.data());
       return;
     }
@@ -155,9 +171,19 @@ void Frame::at_least(int k, std::int64_t n) {
   if (failed_)
     return;
   const std::int64_t needed = std::max<std::int64_t>(n, 0);
-  if (static_cast<std::uint64_t>(needed) <= mxGetNumberOfElements(input(k)))
-    return;
   std::array<char, 128> message;
+  // A spectrum of a matrix has exactly the rows its module reads: more would
+  // be a mismatch of shapes that silently drops data.
+  if ((exact_ >> k & 1U) != 0 && input(k).columns == 1 &&
+      static_cast<std::uint64_t>(needed) != input(k).rows) {
+    Line(message) << texts::frame::input << k << texts::frame::must_have << needed
+                  << texts::frame::rows_it_has << static_cast<std::int64_t>(input(k).rows)
+                  << texts::frame::close;
+    fail(Why::notMatched, message.data());
+    return;
+  }
+  if (static_cast<std::uint64_t>(needed) <= input(k).elements())
+    return;
   Line(message) << texts::frame::input << k << texts::frame::at_least << needed
                 << texts::frame::elements;
   fail(Why::tooShort, message.data());
@@ -170,33 +196,39 @@ void Frame::stop_if(bool condition, const char* prefix, std::int32_t IERR,
   fail(Why::status, status_message(prefix, IERR, field).data());
 }
 
-const mxArray* Frame::input(int k) const {
-  return prhs_[k - 1];
-}
-
 std::int32_t Frame::rows(int k) const {
   if (failed_)
     return 0;
-  return static_cast<std::int32_t>(mxGetM(input(k)));
+  return static_cast<std::int32_t>(input(k).rows);
 }
 
 std::size_t Frame::elements(int k) const {
   if (failed_)
     return 0;
-  return mxGetNumberOfElements(input(k));
+  return input(k).elements();
 }
 
 const double* Frame::data(int k) const {
   if (failed_)
     return nullptr;
-  return mxGetPr(input(k));
+  return input(k).data;
 }
 
 std::size_t Frame::text(int k, std::span<char> buffer) {
   if (failed_ || buffer.empty())
     return 0;
   std::fill(buffer.begin(), buffer.end(), '\0');
-  const mxArray* a = input(k);
+  if (sink_ != nullptr) {
+    // A spectrum's frame hands out the text its call's frame kept.
+    const auto& kept = texts_[static_cast<std::size_t>(k - 1)];
+    std::size_t n = 0;
+    while (n + 1 < buffer.size() && n + 1 < kept.size() && kept[n] != '\0') {
+      buffer[n] = kept[n];
+      ++n;
+    }
+    return n;
+  }
+  const mxArray* a = array(k);
   if (mxIsChar(a) == 1)
     return copy_characters(a, buffer);
   // A string scalar: the host's char makes it a character array. It is called
@@ -222,6 +254,8 @@ std::size_t Frame::text(int k, std::span<char> buffer) {
 std::span<double> Frame::output(int slot, std::int32_t rows) {
   if (failed_)
     return {};
+  if (sink_ != nullptr)
+    return sink_->output(slot, std::max<std::int32_t>(rows, 0), true);
   const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
   mxArray* a = host_call([&] { return mxCreateDoubleMatrix(m, 1, mxREAL); });
   plhs_[slot] = a;
@@ -231,6 +265,8 @@ std::span<double> Frame::output(int slot, std::int32_t rows) {
 std::span<double> Frame::output_uninit(int slot, std::int32_t rows) {
   if (failed_)
     return {};
+  if (sink_ != nullptr)
+    return sink_->output(slot, std::max<std::int32_t>(rows, 0), false);
   const auto m = static_cast<std::size_t>(std::max<std::int32_t>(rows, 0));
   mxArray* a = host_call(
       [&] { return mxCreateUninitNumericMatrix(m, 1, mxDOUBLE_CLASS, mxREAL); });
@@ -238,16 +274,15 @@ std::span<double> Frame::output_uninit(int slot, std::int32_t rows) {
   return {mxGetPr(a), m};
 }
 
-void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
-         const mxArray** prhs) {
+void run(const Module& module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
   std::array<char, 128> text{};
   std::array<char, 64> identifier{};
   bool raised = false;
   std::exception_ptr host_raised;
   {
-    Frame frame(module, nlhs, plhs, nrhs, prhs);
+    Frame frame(module.name, nlhs, plhs, nrhs, prhs);
     try {
-      steps(frame);
+      run_spectra(module, frame);
     } catch (const HostRaised& h) {
       host_raised = h.raised;
     } catch (const std::bad_alloc&) {

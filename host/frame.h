@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 namespace tofspec::host {
 
@@ -26,12 +27,46 @@ enum class Why {
   tooShort,
   options,
   status,
+  notMatched,
   internal
 };
+
+// What a frame knows of one input. The frame of a call reads it from the host
+// once, on the host's thread; the frame of one spectrum holds a view of it (a
+// column, an element) and never calls the host.
+struct Input {
+  const mxArray* array = nullptr; // null in a spectrum's frame
+  bool numeric = false;
+  bool characters = false;
+  bool string_scalar = false;
+  bool real_double = false;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+  const double* data = nullptr; // a real double array's first element
+  std::size_t elements() const { return rows * columns; }
+};
+
+// Where the frame of one spectrum puts its outputs (spectra.cpp).
+class OutputSink {
+public:
+  virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
+
+protected:
+  ~OutputSink() = default;
+};
+
+inline constexpr int most_inputs = 12;
+inline constexpr std::size_t text_capacity = 64;
 
 class Frame {
 public:
   Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs);
+  // The frame of one spectrum of call: inputs replaced by views, texts as the
+  // call's frame kept them, outputs into sink. A one-column input whose bit
+  // is set in exact (bit k for input k) must have exactly the rows a length
+  // check asks for.
+  Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
+        unsigned exact);
 
   // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
   void counts(int n_in, const char* usage, int n_out, const char* outputs);
@@ -48,6 +83,8 @@ public:
   void at_least(int k, std::int64_t n);
   // Ends the call with the given text.
   void fail(Why why, const char* text);
+  // Ends the call with a text and identifier made elsewhere (another frame's).
+  void fail_as(std::string_view identifier, std::string_view text);
   // Ends the call with the status message when condition holds.
   void stop_if(bool condition, const char* prefix, std::int32_t IERR,
                StatusField field = StatusField::blanks_after);
@@ -78,8 +115,18 @@ public:
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }
 
+  int input_count() const { return nrhs_; }
+  int output_count() const { return nlhs_; }
+  const Input& input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
+  bool is_text_input(int k) const { return (text_inputs_ >> k & 1U) != 0; }
+  // Hands array to the host as output slot (from 0; the host's thread only).
+  void hand_over(int slot, mxArray* a) { plhs_[slot] = a; }
+  // Reads every text input into the frame (the host's thread only), so that
+  // the frames of spectra can hand them out.
+  void keep_texts();
+
 private:
-  const mxArray* input(int k) const;
+  const mxArray* array(int k) const { return prhs_[k - 1]; }
   void not_text(int k);
 
   const char* module_;
@@ -87,20 +134,26 @@ private:
   mxArray** plhs_;
   int nrhs_;
   const mxArray** prhs_;
+  OutputSink* sink_ = nullptr;
+  unsigned exact_ = 0;
   bool failed_ = false;
+  unsigned text_inputs_ = 0;
+  std::array<Input, most_inputs> inputs_{};
+  std::array<std::array<char, text_capacity>, most_inputs> texts_{};
   std::array<char, 128> text_{};
   std::array<char, 64> identifier_{};
 };
 
 using Steps = void (*)(Frame&);
 
-// Runs steps in a frame and raises the host error, if any, after the frame is
-// gone. Nothing of the module's own escapes towards the host (std::bad_alloc
-// ends the call with "Out of memory.", anything else with "Internal error."),
-// but what the host itself raised inside one of its calls is handed back to it
-// unchanged, once the frame is gone: Octave, for one, reports the memory that
-// its mxCreate* functions could not get so.
-void run(const char* module, Steps steps, int nlhs, mxArray** plhs, int nrhs,
-         const mxArray** prhs);
+struct Module;
+
+// Runs a module's steps in a frame (over its spectra, spectra.h) and raises the
+// host error, if any, after the frame is gone. Nothing of the module's own escapes
+// towards the host (std::bad_alloc ends the call with "Out of memory.", anything else
+// with "Internal error."), but what the host itself raised inside one of its calls is
+// handed back to it unchanged, once the frame is gone: Octave, for one, reports the
+// memory that its mxCreate* functions could not get so.
+void run(const Module& module, int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs);
 
 } // namespace tofspec::host

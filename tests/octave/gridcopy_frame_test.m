@@ -72,12 +72,13 @@ end
 [yout, eout] = checked_call('gridcopy', x, y, e, xo);
 expect_near('works after a failed call', [yout, eout], [2, sqrt(2) / 2]);
 
-% y and e are read for their elements only: rows give what columns give.
-[yout, eout] = checked_call('gridcopy', x, y', e', xo);
-expect_near('rows y and e', [yout, eout], [2, sqrt(2) / 2]);
+% A row y is one spectrum per column, of one bin each here: x has two bins.
+expect_identifier('[a, b] = gridcopy(x, y'', e'', xo)', 'tofspec:gridcopy:notMatched');
 expect_identifier('[a, b] = gridcopy(x, y, e, xo'')', 'tofspec:gridcopy:notColumn');
 
-% A matrix is read for its first column's worth of elements, in column order.
+% A matrix is one spectrum per column, each with its own x and xout here.
 [yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1 5; 3 6], [1 1; 1 1], [0 4; 2 4]);
-expect_near('matrix inputs use their first column', [yout, eout], [2, sqrt(2) / 2]);
+[y1, e1] = gridcopy([0; 1; 2], [1; 3], [1; 1], [0; 2]);
+[y2, e2] = gridcopy([7; 8; 9], [5; 6], [1; 1], [4; 4]);
+tally(isequal([yout, eout], [y1, y2, e1, e2]), 'a matrix gives one result per column');
 finish_tests();

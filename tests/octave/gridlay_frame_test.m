@@ -77,8 +77,7 @@ end
 [xout, yout, eout] = checked_call('gridlay', x, y, e, d);
 expect_near('works after a failed call', xout, [0; 1; 2; 2.5; 3; 4.5; 5]);
 
-% y and e are read for their elements only: rows give what columns give.
-[a, b, c] = checked_call('gridlay', x, y', e', d);
-tally(isequal({a, b, c}, {xout, yout, eout}), 'rows y and e give what columns give');
+% A row y is one spectrum per column, of one bin each, which x does not match.
+expect_identifier('[a, b, c] = gridlay(x, y'', e'', d)', 'tofspec:gridlay:notMatched');
 expect_identifier('[a, b, c] = gridlay(x, y, e, d'')', 'tofspec:gridlay:notColumn');
 finish_tests();

@@ -155,15 +155,17 @@ e = ones(4, 1);
 h = (0:4)';
 tooshort = @(k, n) sprintf('Input #%d must have at least %d elements.', k, n);
 notcolumn = @(k, n) sprintf('Input #%d must be a column vector (it is 1-by-%d): pass x(:).', k, n);
+% A matrix y is a set of spectra, which e must match.
+unmatched = 'Input #3 must be 4-by-2 (it is 4-by-1).';
 % For each module: a call that returns normally, and what replacing each input
 % by [], a row, a two-column matrix or NaN gives ('' a normal return). A module
 % without value rows is held to its texts only.
 calls = {
   'gradone',  {x, y, e}, {tooshort(1, 5), notcolumn(1, 4), '', ''
-                          '',             notcolumn(2, 4), '', ''
+                          '',             notcolumn(2, 4), unmatched, ''
                           tooshort(3, 4), '',              '', ''}
   'gradtwo',  {x, y, e}, {tooshort(1, 5), notcolumn(1, 4), '', ''
-                          '',             notcolumn(2, 4), '', ''
+                          '',             notcolumn(2, 4), unmatched, ''
                           tooshort(3, 4), '',              '', ''}
   'gridcopy', {h, x, e, (0:2:4)'}, {}
   'gridlay',  {h, x, e, [0; 1; 4]}, {}
@@ -257,8 +259,10 @@ tally(swept >= 2, 'at least two modules swept');
 
 % Where a module reads an input's row count (its columns in modules.txt), a row of
 % more than one element ends the call, after the class and row-count checks of
-% every input and before the lengths; any other input is read for its elements,
-% so a row there gives what the column gives.
+% every input and before the lengths; y (input 2) is a set of spectra, one per
+% column, so a row y is as many spectra, which e, still a column, does not
+% match; any other input is read for its elements, so a row there gives what
+% the column gives.
 for c = 1:rows(calls)
   [name, good] = calls{c, 1:2};
   m = modules(strcmp({modules.name}, name));
@@ -287,6 +291,9 @@ for c = 1:rows(calls)
         tally(~strcmp(identifier, id), sprintf('%s input %d as 1-by-%d: "%s"', ...
                                                name, k, numel(other{1}), text));
       end
+    elseif k == 2
+      tally(strcmp(identifier, sprintf('tofspec:%s:notMatched', name)), ...
+            sprintf('%s: "%s" (%s)', label, text, identifier));
     else
       tally(isempty(text) && isequal(cellfun(@snapshot, out, 'UniformOutput', false), ...
                                      cellfun(@snapshot, expected, 'UniformOutput', false)), ...

@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::size_t status_length = 80;
 
-constexpr std::array<std::string_view, 11> reasons = {
-    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble", "tooManyRows",
-    "notColumn", "tooShort", "options",    "status",  "internal"};
+constexpr std::array<std::string_view, 12> reasons = {
+    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble",  "tooManyRows",
+    "notColumn", "tooShort", "options",    "status",  "notMatched", "internal"};
 
 bool starts_with(std::string_view s, std::string_view head) {
   return s.substr(0, head.size()) == head;
@@ -160,6 +160,15 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
     return {};
   std::string_view rest = text;
   long k = 0;
+  // A spectrum of a matrix that failed: its own text behind its number.
+  if (starts_with(rest, tofspec::texts::frame::spectrum)) {
+    rest.remove_prefix(std::string_view(tofspec::texts::frame::spectrum).size());
+    if (!take_number(rest, k) || k < 1 ||
+        !starts_with(rest, tofspec::texts::frame::spectrum_end))
+      return "malformed spectrum number";
+    rest.remove_prefix(std::string_view(tofspec::texts::frame::spectrum_end).size());
+    return unknown_text(m, rest, nrhs);
+  }
   if (starts_with(rest, tofspec::texts::frame::input)) {
     rest.remove_prefix(std::string_view(tofspec::texts::frame::input).size());
     if (!take_number(rest, k) || k < 1 || k > nrhs)

@@ -56,6 +56,13 @@ struct CallContext {
   std::string console;
   std::vector<std::string> findings;
 };
+// The host's functions belong to the thread that called mexFunction. A thread
+// that never called a module (one a module started) calling them while some
+// call is under way is counted, and the call reports it.
+std::atomic<int> calls_active{0};
+std::atomic<std::int64_t> off_thread_uses{0};
+thread_local bool calling_thread = false;
+
 #if defined(__MINGW32__)
 // MinGW-w64's emulated thread-local storage can free a thread's variables before
 // their destructors run at thread exit: there each thread's context lives on to
@@ -65,7 +72,13 @@ thread_local CallContext& context = *new CallContext;
 thread_local CallContext context;
 #endif
 
+void on_calling_thread() {
+  if (!calling_thread && calls_active.load() > 0)
+    ++off_thread_uses;
+}
+
 const mxArray* checked(const mxArray* a, const char* operation) {
+  on_calling_thread();
   if (a == nullptr || a->magic != mxArray_tag::alive) {
     std::fprintf(stderr, "testhost: %s on %s\n", operation,
                  a == nullptr ? "a null array" : "something that is not a live array");
@@ -118,6 +131,7 @@ std::unique_ptr<std::byte[]> block(std::size_t count, std::size_t size) {
 }
 
 mxArray* new_array(mxClassID id, mwSize m, mwSize n, bool complex) {
+  on_calling_thread();
   auto a = std::make_unique<mxArray>();
   a->id = id;
   a->complex = complex;
@@ -432,6 +446,7 @@ std::int64_t live_arrays() {
 }
 
 Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
+  calling_thread = true;
   Result r;
   std::vector<Snapshot> before;
   for (const mxArray* a : inputs)
@@ -444,6 +459,8 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
 
   context = CallContext{};
   context.active = true;
+  ++calls_active;
+  const std::int64_t off_thread_before = off_thread_uses.load();
   try {
     fn(nlhs, plhs.get(), static_cast<int>(inputs.size()), prhs.get());
   } catch (HostError& e) {
@@ -461,8 +478,11 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
     r.raised = true;
     context.findings.push_back("an exception left mexFunction");
   }
+  --calls_active;
   CallContext done = std::move(context);
   context = CallContext{};
+  if (off_thread_uses.load() != off_thread_before)
+    done.findings.push_back("a host function was called off the thread of the call");
   r.printed = std::move(done.console);
   r.findings = std::move(done.findings);
 
@@ -488,9 +508,10 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
       a->handed_over = true;
       a->made_in_call = false;
       r.outputs.emplace_back(a);
-      if (a->id != mxDOUBLE_CLASS || a->complex || a->sparse || a->dims[1] != 1)
+      // A matrix of spectra gives one column per spectrum.
+      if (a->id != mxDOUBLE_CLASS || a->complex || a->sparse)
         r.findings.push_back("output " + std::to_string(k + 1) +
-                             " is not a real double column");
+                             " is not a real double array");
     }
   }
   // What was not handed over: the host drops it after an error; after a normal
@@ -778,6 +799,7 @@ void mxDestroyArray(mxArray* a) {
 }
 
 void* mxMalloc(std::size_t n) {
+  testhost::on_calling_thread();
   if (n > testhost::allocation_limit.load())
     testhost::out_of_memory(n, 1);
   void* p = std::malloc(std::max<std::size_t>(n, 1));
@@ -789,6 +811,7 @@ void* mxMalloc(std::size_t n) {
 }
 
 void* mxCalloc(std::size_t n, std::size_t size) {
+  testhost::on_calling_thread();
   if (size != 0 && n > testhost::allocation_limit.load() / size)
     testhost::out_of_memory(n, size);
   void* p = mxMalloc(n * size);
@@ -797,6 +820,7 @@ void* mxCalloc(std::size_t n, std::size_t size) {
 }
 
 void* mxRealloc(void* p, std::size_t n) {
+  testhost::on_calling_thread();
   void* q = std::realloc(p, std::max<std::size_t>(n, 1));
   if (q == nullptr)
     throw std::bad_alloc();
@@ -808,6 +832,7 @@ void* mxRealloc(void* p, std::size_t n) {
 }
 
 void mxFree(void* p) {
+  testhost::on_calling_thread();
   if (p == nullptr)
     return;
   if (context.active)
@@ -816,10 +841,12 @@ void mxFree(void* p) {
 }
 
 void mexErrMsgTxt(const char* text) {
+  testhost::on_calling_thread();
   throw testhost::HostError{"", text};
 }
 
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
+  testhost::on_calling_thread();
   va_list args;
   va_start(args, format);
   std::string text = testhost::formatted(format, args);
@@ -878,6 +905,7 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prh
 }
 
 int mexPrintf(const char* format, ...) {
+  testhost::on_calling_thread();
   va_list args;
   va_start(args, format);
   const std::string text = testhost::formatted(format, args);
