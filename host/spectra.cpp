@@ -27,7 +27,8 @@ namespace {
 
 // Below about this many elements of y per thread, starting and joining one
 // more thread costs more than it saves (bench/spectra_threads.m measures it).
-constexpr std::size_t elements_per_thread = 100000;
+// TOFSPEC_THREAD_ELEMENTS sets another, for tests and for tuning a machine.
+constexpr std::size_t default_elements_per_thread = 100000;
 
 constexpr double padding = std::numeric_limits<double>::quiet_NaN();
 
@@ -80,7 +81,8 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
     case Role::parameter:
     case Role::limit:
       shape.per_spectrum[static_cast<std::size_t>(k - 1)] = elements == m;
-      if (elements == 1 || elements == m || (elements == 0 && role(module, k) == Role::limit))
+      if (elements == 1 || elements == m ||
+          (elements == 0 && role(module, k) == Role::limit))
         continue;
       line << (role(module, k) == Role::limit ? texts::frame::none_one_or
                                               : texts::frame::one_or)
@@ -90,9 +92,10 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
     call.fail(Why::notMatched, message.data());
     return false;
   }
-  const bool any = std::find(shape.per_spectrum.begin(), shape.per_spectrum.end(), true) !=
-                   shape.per_spectrum.end();
-  shape.grids_shared = !any || (module.grid_shared != nullptr && module.grid_shared(call));
+  const bool any = std::find(shape.per_spectrum.begin(), shape.per_spectrum.end(),
+                             true) != shape.per_spectrum.end();
+  shape.grids_shared =
+      !any || (module.grid_shared != nullptr && module.grid_shared(call));
   return true;
 }
 
@@ -271,8 +274,8 @@ public:
       const Slot& out = slots_[s];
       if (out.one_column && spectrum_ > 0) {
         if (rows_[s] != out.capacity ||
-            (rows_[s] != 0 && std::memcmp(buffers_[s].data(), out.data,
-                                          rows_[s] * sizeof(double)) != 0))
+            (rows_[s] != 0 &&
+             std::memcmp(buffers_[s].data(), out.data, rows_[s] * sizeof(double)) != 0))
           return false;
       } else if (buffered_[s]) {
         spills.push_back({spectrum_, slot, std::move(buffers_[s])});
@@ -286,7 +289,9 @@ public:
   }
 
   std::size_t rows(int slot) const { return rows_[static_cast<std::size_t>(slot)]; }
-  std::vector<double>& buffer(int slot) { return buffers_[static_cast<std::size_t>(slot)]; }
+  std::vector<double>& buffer(int slot) {
+    return buffers_[static_cast<std::size_t>(slot)];
+  }
 
 private:
   std::span<Slot> slots_;
@@ -497,15 +502,28 @@ unsigned host_thread_setting() {
 #endif
 }
 
-unsigned environment_setting() {
-  const char* text = std::getenv("TOFSPEC_NUM_THREADS");
+// A positive whole number in the environment variable, else none.
+std::optional<long> environment_number(const char* name) {
+  const char* text = std::getenv(name);
   if (text == nullptr)
-    return std::numeric_limits<unsigned>::max();
+    return std::nullopt;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value < 1)
+    return std::nullopt;
+  return value;
+}
+
+unsigned environment_setting() {
+  const auto value = environment_number("TOFSPEC_NUM_THREADS");
+  if (!value)
     return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(std::min<long>(value, 4096));
+  return static_cast<unsigned>(std::min<long>(*value, 4096));
+}
+
+std::size_t elements_per_thread() {
+  const auto value = environment_number("TOFSPEC_THREAD_ELEMENTS");
+  return value ? static_cast<std::size_t>(*value) : default_elements_per_thread;
 }
 
 } // namespace
@@ -568,7 +586,8 @@ void run_spectra(const Module& module, Frame& call) {
   const auto fail_for = [&call](const Failure& failure) {
     print_lines(failure.lines);
     std::array<char, 160> text;
-    Line(text) << texts::frame::spectrum << static_cast<std::int64_t>(failure.spectrum + 1)
+    Line(text) << texts::frame::spectrum
+               << static_cast<std::int64_t>(failure.spectrum + 1)
                << texts::frame::spectrum_end << failure.text.data();
     call.fail_as(failure.identifier.data(), text.data());
   };
@@ -596,8 +615,8 @@ void run_spectra(const Module& module, Frame& call) {
 
   // Spectra 2 to m in contiguous blocks, the first on this thread.
   const std::size_t rest = m - 1;
-  std::size_t threads = std::max<std::size_t>(1, rest * std::max<std::size_t>(shape.y_rows, 1) /
-                                                     elements_per_thread);
+  std::size_t threads = std::max<std::size_t>(
+      1, rest * std::max<std::size_t>(shape.y_rows, 1) / elements_per_thread());
   threads = std::min(threads, rest);
   if (threads > 1)
     threads = std::min<std::size_t>(threads, thread_limit());

@@ -47,6 +47,7 @@ std::atomic<StringCopy> string_copy{StringCopy::whole_or_nothing};
 std::atomic<std::size_t> allocation_limit{std::size_t{1} << 30};
 std::atomic<AllocationFailure> allocation_failure{AllocationFailure::bad_alloc};
 std::atomic<CallFailure> call_failure{CallFailure::none};
+std::atomic<int> host_threads{64};
 
 // One call in progress on this thread.
 struct CallContext {
@@ -440,6 +441,10 @@ void set_allocation_failure(AllocationFailure failure) {
 }
 void set_call_failure(CallFailure failure) {
   call_failure = failure;
+}
+
+void set_host_threads(int n) {
+  host_threads = n;
 }
 std::int64_t live_arrays() {
   return live.load();
@@ -884,8 +889,16 @@ mxArray* char_of(const mxArray* a) {
 
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[],
                                const char* name) {
+  // MATLAB's thread setting, which a module may read before starting threads.
+  if (std::string_view(name) == "maxNumCompThreads" && nlhs == 1 && nrhs == 0) {
+    plhs[0] = testhost::new_array(mxDOUBLE_CLASS, 1, 1, false);
+    const double setting = static_cast<double>(testhost::host_threads.load());
+    std::memcpy(plhs[0]->real.get(), &setting, sizeof setting);
+    return nullptr;
+  }
   if (std::string_view(name) != "char" || nlhs != 1 || nrhs != 1) {
-    std::fprintf(stderr, "testhost: mexCallMATLABWithTrap knows only [c] = char(a)\n");
+    std::fprintf(stderr, "testhost: mexCallMATLABWithTrap knows only [c] = char(a) and "
+                         "maxNumCompThreads\n");
     std::abort();
   }
   testhost::checked(prhs[0], "mexCallMATLABWithTrap");
