@@ -75,7 +75,7 @@ Frame::Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
              unsigned exact)
     : module_(call.module_), nlhs_(call.nlhs_), plhs_(nullptr), nrhs_(call.nrhs_),
       prhs_(nullptr), sink_(&sink), exact_(exact), text_inputs_(call.text_inputs_),
-      texts_(call.texts_) {
+      kept_texts_(call.kept_texts_) {
   std::copy_n(views.begin(), std::min<std::size_t>(views.size(), inputs_.size()),
               inputs_.begin());
 }
@@ -220,7 +220,7 @@ std::size_t Frame::text(int k, std::span<char> buffer) {
   std::fill(buffer.begin(), buffer.end(), '\0');
   if (sink_ != nullptr) {
     // A spectrum's frame hands out the text its call's frame kept.
-    const auto& kept = texts_[static_cast<std::size_t>(k - 1)];
+    const auto& kept = (*kept_texts_)[static_cast<std::size_t>(k - 1)];
     std::size_t n = 0;
     while (n + 1 < buffer.size() && n + 1 < kept.size() && kept[n] != '\0') {
       buffer[n] = kept[n];

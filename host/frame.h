@@ -67,6 +67,8 @@ public:
   // check asks for.
   Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
         unsigned exact);
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
   // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
   void counts(int n_in, const char* usage, int n_out, const char* outputs);
@@ -140,6 +142,8 @@ private:
   unsigned text_inputs_ = 0;
   std::array<Input, most_inputs> inputs_{};
   std::array<std::array<char, text_capacity>, most_inputs> texts_{};
+  // A spectrum's frame reads the texts its call's frame kept.
+  const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
   std::array<char, 128> text_{};
   std::array<char, 64> identifier_{};
 };

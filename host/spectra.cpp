@@ -308,6 +308,10 @@ struct Block {
   Summary summary;
   std::vector<Spill> spills;
   std::optional<Failure> failure;
+  // The last spectrum's failure, before it is recorded.
+  const char* failure_text = nullptr; // the frame's own when null
+  std::array<char, 128> text{};
+  std::array<char, 64> identifier{};
 };
 
 class Runner {
@@ -348,7 +352,7 @@ public:
     bool ok = false;
     try {
       sink.start(0);
-      ok = steps(0, sink);
+      ok = steps(0, sink, block);
     } catch (...) {
       remark_lines = outer;
       throw;
@@ -362,28 +366,26 @@ public:
 private:
   bool one(std::size_t j, SpectrumSink& sink, Block& block) {
     sink.start(j);
-    if (!steps(j, sink))
+    if (!steps(j, sink, block))
       return false;
     if (!sink.finish(call_.output_count(), block.spills)) {
-      failure_text_ = texts::frame::internal_error;
+      block.failure_text = texts::frame::internal_error;
       return false;
     }
     return true;
   }
 
-  bool steps(std::size_t j, SpectrumSink& sink) {
+  bool steps(std::size_t j, SpectrumSink& sink, Block& block) const {
     std::array<Input, most_inputs> views;
     spectrum_views(module_, call_, shape_, j, true, views);
     Frame f(call_, views, sink, shape_.exact);
     module_.lengths(f);
     if (!f.failed())
       module_.spectrum(f);
-    failure_text_ = nullptr;
+    block.failure_text = nullptr;
     if (f.failed()) {
-      text_ = {};
-      identifier_ = {};
-      Line(text_) << f.error_text();
-      Line(identifier_) << f.error_identifier();
+      Line(block.text) << f.error_text();
+      Line(block.identifier) << f.error_identifier();
       return false;
     }
     return true;
@@ -393,12 +395,12 @@ private:
     Failure failure;
     failure.spectrum = j;
     failure.lines = std::move(lines);
-    if (failure_text_ != nullptr) {
-      Line(failure.text) << failure_text_;
+    if (block.failure_text != nullptr) {
+      Line(failure.text) << block.failure_text;
       Line(failure.identifier) << "tofspec:" << module_.name << ":internal";
     } else {
-      failure.text = text_;
-      failure.identifier = identifier_;
+      failure.text = block.text;
+      failure.identifier = block.identifier;
     }
     block.failure = std::move(failure);
     lower(j);
@@ -432,9 +434,6 @@ private:
   const CallShape& shape_;
   std::span<Slot> slots_;
   std::atomic<std::size_t>& lowest_failure_;
-  const char* failure_text_ = nullptr;
-  std::array<char, 128> text_{};
-  std::array<char, 64> identifier_{};
 };
 
 mxArray* create(std::size_t rows, std::size_t columns) {
