@@ -52,6 +52,8 @@ bench:
 	bench/peak_memory.sh $(BUILD)
 	@echo "Many spectra, one after the other and over the cores:"
 	$(OCTAVE) --path $(BUILD)/mex examples/many_spectra.m
+	@echo "Matrices of spectra: one thread, the chosen threads, all threads:"
+	$(OCTAVE) --path $(BUILD)/mex bench/spectra_threads.m
 	@echo "Matrices of spectra against loops, parcellfun and their floor (minutes):"
 	@# Octave 7.3 ends with a segmentation fault at exit once parcellfun's forked
 	@# workers have run a MEX file (modules of every version alike); the table
