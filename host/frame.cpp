@@ -63,7 +63,6 @@ Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArr
     in.array = a;
     in.numeric = mxIsNumeric(a) == 1;
     in.characters = mxIsChar(a) == 1;
-    in.string_scalar = is_string_scalar(a);
     in.real_double = is_real_double(a);
     in.rows = mxGetM(a);
     in.columns = in.rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / in.rows;
@@ -119,6 +118,10 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
     if (k >= 1 && k < most_inputs)
       text_inputs_ |= 1U << k;
   const auto is_text = [&](int k) { return is_text_input(k); };
+  // Asking a host for a class by name costs a text comparison: only texts ask.
+  for (int k = 1; k <= std::min(nrhs_, most_inputs); ++k)
+    if (is_text(k) && !input(k).characters)
+      inputs_[static_cast<std::size_t>(k - 1)].string_scalar = is_string_scalar(array(k));
   std::array<char, 128> message;
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
     if (is_text(k) && !input(k).characters && !input(k).string_scalar) {

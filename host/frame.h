@@ -38,7 +38,7 @@ struct Input {
   const mxArray* array = nullptr; // null in a spectrum's frame
   bool numeric = false;
   bool characters = false;
-  bool string_scalar = false;
+  bool string_scalar = false; // known for text inputs only
   bool real_double = false;
   std::size_t rows = 0;
   std::size_t columns = 0;
@@ -141,7 +141,8 @@ private:
   bool failed_ = false;
   unsigned text_inputs_ = 0;
   std::array<Input, most_inputs> inputs_{};
-  std::array<std::array<char, text_capacity>, most_inputs> texts_{};
+  // Filled by keep_texts before anything reads them.
+  std::array<std::array<char, text_capacity>, most_inputs> texts_;
   // A spectrum's frame reads the texts its call's frame kept.
   const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
   std::array<char, 128> text_{};
