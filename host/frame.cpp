@@ -62,9 +62,11 @@ Frame::Frame(const char* module, int nlhs, mxArray** plhs, int nrhs, const mxArr
     Input& in = inputs_[static_cast<std::size_t>(k - 1)];
     in.array = a;
     in.numeric = mxIsNumeric(a) == 1;
-    in.characters = mxIsChar(a) == 1;
-    in.real_double = is_real_double(a);
+    in.real_double = in.numeric && is_real_double(a);
     in.rows = mxGetM(a);
+    // Every dimension after the first counts as columns. GNU Octave's mxGetN
+    // builds the whole list of dimensions on the heap, so only an array of no
+    // rows asks for it.
     in.columns = in.rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / in.rows;
     in.data = in.real_double ? mxGetPr(a) : nullptr;
   }
@@ -119,9 +121,13 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
       text_inputs_ |= 1U << k;
   const auto is_text = [&](int k) { return is_text_input(k); };
   // Asking a host for a class by name costs a text comparison: only texts ask.
-  for (int k = 1; k <= std::min(nrhs_, most_inputs); ++k)
-    if (is_text(k) && !input(k).characters)
-      inputs_[static_cast<std::size_t>(k - 1)].string_scalar = is_string_scalar(array(k));
+  for (int k = 1; k <= std::min(nrhs_, most_inputs); ++k) {
+    if (!is_text(k))
+      continue;
+    Input& in = inputs_[static_cast<std::size_t>(k - 1)];
+    in.characters = mxIsChar(array(k)) == 1;
+    in.string_scalar = !in.characters && is_string_scalar(array(k));
+  }
   std::array<char, 128> message;
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
     if (is_text(k) && !input(k).characters && !input(k).string_scalar) {

@@ -37,7 +37,7 @@ enum class Why {
 struct Input {
   const mxArray* array = nullptr; // null in a spectrum's frame
   bool numeric = false;
-  bool characters = false;
+  bool characters = false;    // known for text inputs only
   bool string_scalar = false; // known for text inputs only
   bool real_double = false;
   std::size_t rows = 0;
