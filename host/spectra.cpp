@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -21,9 +22,31 @@
 
 namespace tofspec::host {
 
-thread_local std::vector<std::string>* remark_lines = nullptr;
-
 namespace {
+
+// The threads whose printed lines are being kept, each with where they go.
+std::mutex capture_mutex;
+std::vector<std::pair<std::thread::id, std::vector<std::string>*>> captures;
+std::atomic<int> capturing{0};
+
+// Keeps what this thread prints in lines while it lives.
+class LineCapture {
+public:
+  explicit LineCapture(std::vector<std::string>& lines) {
+    const std::lock_guard<std::mutex> lock(capture_mutex);
+    captures.emplace_back(std::this_thread::get_id(), &lines);
+    ++capturing;
+  }
+  ~LineCapture() {
+    const std::lock_guard<std::mutex> lock(capture_mutex);
+    const auto me = std::this_thread::get_id();
+    captures.erase(std::find_if(captures.begin(), captures.end(),
+                                [me](const auto& c) { return c.first == me; }));
+    --capturing;
+  }
+  LineCapture(const LineCapture&) = delete;
+  LineCapture& operator=(const LineCapture&) = delete;
+};
 
 // Below about this many elements of y per thread, starting and joining one
 // more thread costs more than it saves (bench/spectra_threads.m measures it).
@@ -234,11 +257,20 @@ void print_lines(const std::vector<std::string>& lines) {
     remark(line);
 }
 
+mxArray* create(std::size_t rows, std::size_t columns) {
+  return host_call(
+      [&] { return mxCreateUninitNumericMatrix(rows, columns, mxDOUBLE_CLASS, mxREAL); });
+}
+
 // Where one spectrum's outputs go: straight into its column of the call's
-// outputs where it fits, else into a buffer of its own.
+// outputs where it fits, else into a buffer of its own. The first spectrum,
+// on the host's thread, creates the call's outputs (through the host, which
+// accounts for the memory) as long as its own columns.
 class SpectrumSink final : public OutputSink {
 public:
   explicit SpectrumSink(std::span<Slot> slots) : slots_(slots) {}
+  SpectrumSink(std::span<Slot> slots, Frame& call, std::size_t m)
+      : slots_(slots), call_(&call), m_(m) {}
 
   void start(std::size_t spectrum) {
     spectrum_ = spectrum;
@@ -250,7 +282,13 @@ public:
     const auto s = static_cast<std::size_t>(slot);
     const auto n = static_cast<std::size_t>(rows);
     rows_[s] = n;
-    const Slot& out = slots_[s];
+    Slot& out = slots_[s];
+    if (call_ != nullptr && out.array == nullptr) {
+      out.capacity = n;
+      out.array = create(n, out.one_column ? 1 : m_);
+      call_->hand_over(slot, out.array);
+      out.data = mxGetPr(out.array);
+    }
     const bool direct =
         out.array != nullptr && n <= out.capacity && !(out.one_column && spectrum_ > 0);
     buffered_[s] = !direct;
@@ -288,13 +326,10 @@ public:
     return true;
   }
 
-  std::size_t rows(int slot) const { return rows_[static_cast<std::size_t>(slot)]; }
-  std::vector<double>& buffer(int slot) {
-    return buffers_[static_cast<std::size_t>(slot)];
-  }
-
 private:
   std::span<Slot> slots_;
+  Frame* call_ = nullptr; // the first spectrum's: creates the outputs
+  std::size_t m_ = 0;
   std::size_t spectrum_ = 0;
   std::array<std::size_t, 3> rows_{};
   std::array<bool, 3> buffered_{};
@@ -323,11 +358,10 @@ public:
 
   void run(Block& block) noexcept {
     std::vector<std::string> lines;
-    std::vector<std::string>* const outer = remark_lines;
-    remark_lines = &lines;
-    SpectrumSink sink(slots_);
     std::size_t j = block.begin;
     try {
+      const LineCapture capture(lines);
+      SpectrumSink sink(slots_);
       for (; j < block.end && j < lowest_failure_.load(std::memory_order_relaxed); ++j) {
         lines.clear();
         if (!one(j, sink, block)) {
@@ -341,23 +375,17 @@ public:
     } catch (...) {
       record_exception(block, j, texts::frame::internal_error);
     }
-    remark_lines = outer;
   }
 
-  // The first spectrum, on the host's thread before the outputs exist: its
-  // columns stay in the sink's buffers, and its lines in lines.
+  // The first spectrum, on the host's thread before the outputs exist, which
+  // its sink creates; its lines stay in lines.
   bool first(SpectrumSink& sink, std::vector<std::string>& lines, Block& block) {
-    std::vector<std::string>* const outer = remark_lines;
-    remark_lines = &lines;
     bool ok = false;
-    try {
+    {
+      const LineCapture capture(lines);
       sink.start(0);
       ok = steps(0, sink, block);
-    } catch (...) {
-      remark_lines = outer;
-      throw;
     }
-    remark_lines = outer;
     if (!ok)
       record(block, 0, std::move(lines));
     return ok;
@@ -435,11 +463,6 @@ private:
   std::span<Slot> slots_;
   std::atomic<std::size_t>& lowest_failure_;
 };
-
-mxArray* create(std::size_t rows, std::size_t columns) {
-  return host_call(
-      [&] { return mxCreateUninitNumericMatrix(rows, columns, mxDOUBLE_CLASS, mxREAL); });
-}
 
 // Outputs grown to their longest column, where spectra gave longer columns
 // than the first one.
@@ -527,6 +550,20 @@ std::size_t elements_per_thread() {
 
 } // namespace
 
+bool keep_line(std::string_view text) {
+  if (capturing.load() == 0)
+    return false;
+  const std::lock_guard<std::mutex> lock(capture_mutex);
+  const auto me = std::this_thread::get_id();
+  for (const auto& [id, lines] : captures) {
+    if (id == me) {
+      lines->emplace_back(text);
+      return true;
+    }
+  }
+  return false;
+}
+
 unsigned thread_limit() {
   const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
   unsigned limit = std::min(hardware, environment_setting());
@@ -595,7 +632,7 @@ void run_spectra(const Module& module, Frame& call) {
   // there, and only a longer one takes a buffer.
   Block first;
   {
-    SpectrumSink sink(slots);
+    SpectrumSink sink(slots, call, m);
     std::vector<std::string> lines;
     if (!runner.first(sink, lines, first)) {
       fail_for(*first.failure);
@@ -604,11 +641,11 @@ void run_spectra(const Module& module, Frame& call) {
     first.summary.add(lines, 0);
     for (int s = 0; s < slots_used; ++s) {
       Slot& out = slot_array[static_cast<std::size_t>(s)];
-      out.capacity = sink.rows(s);
-      out.array = create(out.capacity, out.one_column ? 1 : m);
+      if (out.array != nullptr)
+        continue;
+      out.array = create(0, out.one_column ? 1 : m);
       call.hand_over(s, out.array);
       out.data = mxGetPr(out.array);
-      std::copy_n(sink.buffer(s).data(), out.capacity, out.data);
     }
   }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tofspec::host {
@@ -55,9 +56,12 @@ struct Module {
   bool (*grid_shared)(const Frame& call) = nullptr;
 };
 
-// Where the lines a kernel prints go on this thread: null prints them on the
-// host's console, as a call of one spectrum does.
-extern thread_local std::vector<std::string>* remark_lines;
+// Keeps text among the lines of the spectrum this thread runs, if it runs
+// one, and says whether it did; otherwise the line goes to the host's console,
+// as in a call of one spectrum. (No thread_local: some hosts' and tools'
+// handling of thread-local storage in a library loaded at run time is not to
+// be trusted.)
+bool keep_line(std::string_view text);
 
 // Runs the module's steps on the call's frame, over its spectra.
 void run_spectra(const Module& module, Frame& call);
