@@ -21,9 +21,17 @@ void lengths(host::Frame& f) {
   f.at_least(1, nx);
   f.at_least(2, ny);
   f.at_least(3, ny);
+  f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
 }
 
 void spectrum(host::Frame& f) {
+  // The search for the limits assumes ascending abscissae and limits that are
+  // numbers (an empty limit is none and passes).
+  f.ascending(1);
+  for (int k = 4; k <= 5; ++k)
+    f.numbers(k, f.elements(k) == 0 ? 0 : 1);
+  if (f.failed())
+    return;
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Only the first element of a limit counts; an empty one leaves the integral
   // open to that end of the data.

@@ -33,8 +33,10 @@
 %
 %   Errors (identifier tofspec:areasum:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
-%   full real double array (notDouble), a row vector x or y (notColumn), or e
-%   shorter than y (tooShort; also an r-by-0 x or y). Data or limits that
+%   full real double array (notDouble), a row vector x or y (notColumn), e
+%   shorter than y (tooShort; also an r-by-0 x or y) or longer (notMatched), x
+%   with a NaN or a value below the one before (notAscending), or a NaN limit
+%   (notFinite). Data or limits that
 %   cannot be integrated (x neither as long as y nor one longer, too few points
 %   or bins, xlo > xhi, a limit beyond the far end of the data) print their line
 %   and end with "Problems integrating (IERR =   -100    )" (status).
@@ -58,6 +60,7 @@
 %! assert ([s, ds], [7.5, sqrt(2.5)]);
 %!error id=tofspec:areasum:nargin [s, ds] = areasum ((0:4)', (1:4)', ones (4, 1), 0.5);
 %!error id=tofspec:areasum:notColumn [s, ds] = areasum (0:4, (1:4)', ones (4, 1), 0.5, 3.5);
+%!error id=tofspec:areasum:notAscending [s, ds] = areasum ((4:-1:0)', (1:4)', ones (4, 1), 0.5, 3.5);
 
 %!test
 %! % One integral per spectrum, each its own limits: 1-by-m rows.

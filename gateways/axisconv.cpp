@@ -2,6 +2,7 @@
 #include "../host/host_texts.h"
 #include "units/axisconv_convert.h"
 #include "units/axisconv_get_len_arr.h"
+#include "units/units_coefficients.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,20 @@ std::int32_t energy_mode(double value) {
   return static_cast<std::int32_t>(whole);
 }
 
+// Whether the two texts name different units of emode's table. Texts or a mode
+// that name no unit are left to the sizing step, which reports them.
+bool different_units(const UnitText& in, const UnitText& out, std::int32_t emode,
+                     double efix) {
+  units::UnitCode code_in, code_out;
+  double pow = 0, offset = 0;
+  std::int32_t sign = 0, qtype = 0;
+  const auto code = [&](const UnitText& text, units::UnitCode& c) {
+    return units_coefficients(std::string_view(text.data(), text.size()), emode, 0, 1, 1,
+                              0, efix, c, pow, pow, pow, pow, sign, offset, qtype) == 0;
+  };
+  return code(in, code_in) && code(out, code_out) && code_in != code_out;
+}
+
 void checks(host::Frame& f) {
   f.counts(11, texts::axisconv::usage, 3, texts::axisconv::outputs);
   f.inputs({4, 11});
@@ -52,6 +67,8 @@ void lengths(host::Frame& f) {
   f.at_least(3, std::int64_t{nx} - 1);
   for (int k = 5; k <= 10; ++k)
     f.at_least(k, 1);
+  f.exactly(2, std::int64_t{nx} - 1);
+  f.exactly(3, std::int64_t{nx} - 1);
 }
 
 void spectrum(host::Frame& f) {
@@ -64,6 +81,12 @@ void spectrum(host::Frame& f) {
   const std::int32_t emode = energy_mode(f.data(5)[0]);
   const double delta = f.data(6)[0], x1 = f.data(7)[0], x2 = f.data(8)[0];
   const double twotheta = f.data(9)[0], efix = f.data(10)[0];
+  // A conversion finds its range by searching x, which must ascend for that; the
+  // same unit in and out hands the spectrum back as it stands, in any order.
+  if (different_units(units_in, units_out, emode, efix))
+    f.ascending(1);
+  if (f.failed())
+    return;
 
   std::int32_t IERR = 0;
   std::int32_t imin = 0, imax = 0, sign_in = 0, qtype_in = 0, sign_out = 0, qtype_out = 0;

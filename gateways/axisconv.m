@@ -65,7 +65,9 @@
 %   (nargin, nargout), a non-numeric input or a unit that is not text
 %   (notNumeric, notChar), an input that is not a full real double array
 %   (notDouble), a row vector x (notColumn), y or e shorter than numel(x) - 1 or
-%   an empty parameter (tooShort). Parameters, units or ranges that do not fit
+%   an empty parameter (tooShort), y or e longer (notMatched), x with a NaN or a
+%   value below the one before where the units differ (notAscending).
+%   Parameters that are NaN or infinite, units or ranges that do not fit
 %   print a line starting "ERROR: " and end the call with
 %   "Problems with input pars" (status).
 %
@@ -91,6 +93,7 @@
 %! assert ([xout; yout; eout], [t; y; y / 10]);
 %!error id=tofspec:axisconv:nargin [xout, yout, eout] = axisconv ((1000:1000:5000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0);
 %!error id=tofspec:axisconv:notColumn [xout, yout, eout] = axisconv (1000:1000:5000, ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
+%!error id=tofspec:axisconv:notAscending [xout, yout, eout] = axisconv ((5000:-1000:1000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
 
 %!test
 %! % Each detector its own angle: one column each, as its own call gives.

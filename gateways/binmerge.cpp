@@ -24,9 +24,17 @@ void lengths(host::Frame& f) {
   f.at_least(4, 1);
   f.at_least(5, 1);
   f.at_least(6, 1);
+  f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
 }
 
 void spectrum(host::Frame& f) {
+  // The search for the limits assumes ascending boundaries and limits that are
+  // numbers: otherwise it finds positions that give plausible, wrong bins.
+  f.ascending(1);
+  for (int k = 4; k <= 6; ++k)
+    f.numbers(k, 1);
+  if (f.failed())
+    return;
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   const double xlo = f.data(4)[0], dx = f.data(5)[0], xhi = f.data(6)[0];
   std::int32_t IERR = 0, m = 0;

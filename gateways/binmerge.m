@@ -15,7 +15,7 @@
 %   Input bins are never split, so the merged bins keep their counts (signal
 %   times width). Input bins left at the top that cannot reach the width before
 %   xhi are dropped; dx = 0 keeps every complete input bin in the range. x and y
-%   must be column vectors (pass x(:)); e are read for their elements.
+%   must be column vectors (pass x(:)); e is read for its elements.
 %
 %   Matrix of spectra: [xout, yout, eout] = binmerge(x, Y, E, xlo, dx, xhi)
 %
@@ -35,7 +35,9 @@
 %   Errors (identifier tofspec:binmerge:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or y (notColumn), e
-%   shorter than y or an empty xlo, dx or xhi (tooShort), or a regrouping problem
+%   shorter than y or an empty xlo, dx or xhi (tooShort), e longer than y
+%   (notMatched), x with a NaN or a boundary below the one before
+%   (notAscending), a NaN xlo, dx or xhi (notFinite), or a regrouping problem
 %   (status), such as xlo >= xhi, no complete bin in the range, or y not one
 %   shorter than x; the problem is printed on the line before.
 %
@@ -58,6 +60,7 @@
 %! assert (yout .* diff (xout), [3; 1; 4.5; 3]);
 %!error id=tofspec:binmerge:nargin [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), 0, 2);
 %!error id=tofspec:binmerge:notColumn [xout, yout, eout] = binmerge ((0:5)', 1:5, ones (5, 1), 0, 2, 5);
+%!error id=tofspec:binmerge:notFinite [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), NaN, 2, 5);
 
 %!test
 %! % A shared x gives one xout for every spectrum.

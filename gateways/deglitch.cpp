@@ -18,8 +18,9 @@ void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Point data read x for nx values, histogram data for ny + 1 boundaries; an
   // empty y reads nothing of x.
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   if (ny > 0)
-    f.at_least(1, nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1);
+    f.at_least(1, x_read);
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.at_least(4, 4);
@@ -27,6 +28,7 @@ void lengths(host::Frame& f) {
 
 void spectrum(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   // Options that combine to no selector would otherwise return zeros as a result.
   const std::optional<unsigned> selector = deglitch_selector(f.data(4));
   if (!selector) {
@@ -34,6 +36,13 @@ void spectrum(host::Frame& f) {
     return;
   }
   f.at_least(5, deglitch_values_read(*selector));
+  // x of another length than the data is another spectrum's; e matches y. The
+  // tests hold for either direction of x, but not for a NaN in it.
+  if (ny > 0) {
+    f.exactly(1, x_read);
+    f.numbers(1, x_read);
+  }
+  f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
   if (f.failed())
     return;
   // The routine writes every element of both on every path that returns them.

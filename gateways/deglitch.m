@@ -41,7 +41,9 @@
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or y (notColumn), an
 %   input too short for y or the options (tooShort), options outside 0 to 15
-%   (options), or every point removed, an empty y included
+%   (options), x of another length than y or one more, or e of another length
+%   than y (notMatched), a NaN in x (notFinite; x may descend), or every point
+%   removed, an empty y included
 %   (status: "All data removed by UNSPIKE (IERR = ...").
 %
 %   Example:
@@ -61,6 +63,7 @@
 %! assert (eout, [1; 1; sqrt(0.5); 1; 1]);
 %!error id=tofspec:deglitch:nargin [yout, eout] = deglitch ((1:5)', ones (5, 1), ones (5, 1), [0 0 1 0]);
 %!error id=tofspec:deglitch:notColumn [yout, eout] = deglitch ((1:5)', ones (1, 5), ones (5, 1), [0 0 1 0], [0 0 2 0]);
+%!error id=tofspec:deglitch:notMatched [yout, eout] = deglitch ((1:11)', ones (5, 1), ones (5, 1), [0 0 1 0], [0 0 2 0]);
 
 %!test
 %! % A matrix of spectra: each column is its own call.

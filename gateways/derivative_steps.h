@@ -22,14 +22,25 @@ inline void derivative_lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Point data read x for nx values, histogram data for ny + 1 boundaries; an
   // empty y reads nothing of x.
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   if (ny > 0)
-    f.at_least(1, nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1);
+    f.at_least(1, x_read);
   f.at_least(2, ny);
   f.at_least(3, ny);
+  if (ny > 0)
+    f.exactly(1, x_read);
 }
 
 inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
+  // x of another length than the data is another spectrum's; e matches y. The
+  // formulas hold for either direction of x, but not for a NaN in it.
+  if (ny > 0)
+    f.numbers(1, x_read);
+  f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
+  if (f.failed())
+    return;
   // Both kernels write every element, end points included, whenever the sizes
   // agree, and gradone and gradtwo always hand them agreeing sizes.
   const auto yd = f.output_uninit(0, ny), ed = f.output_uninit(1, ny);

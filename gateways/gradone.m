@@ -10,9 +10,10 @@
 %
 %   At each inner point yd is the slope of the parabola through the point and its
 %   two neighbours, so unequal spacings are exact for quadratics; the first and
-%   last points get 0 with error 0. Errors are propagated as independent; with
-%   decreasing x they come out negative. A zero spacing gives Inf or NaN.
-%   x and y must be column vectors (pass x(:)); e are read for their elements. An empty y
+%   last points get 0 with error 0. Errors are propagated as independent; x may
+%   ascend or descend, and errors are never negative. A zero spacing gives Inf or
+%   NaN.
+%   x and y must be column vectors (pass x(:)); e is read for its elements. An empty y
 %   gives two empty outputs.
 %
 %   Matrix of spectra: [yd, ed] = gradone(x, Y, E)
@@ -30,8 +31,9 @@
 %
 %   Errors (identifier tofspec:gradone:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
-%   full real double array (notDouble), a row vector x or y (notColumn), or x or
-%   e too short for y (tooShort).
+%   full real double array (notDouble), a row vector x or y (notColumn), x or e
+%   too short for y (tooShort), x of another length than y or one more, or e of
+%   another length than y (notMatched), or a NaN in x (notFinite).
 %
 %   Example:
 %     [yd, ed] = gradone((1:4)', [1; 4; 9; 16], ones(4, 1))
@@ -50,6 +52,7 @@
 %! assert (ed, [0; sqrt(0.5); sqrt(0.5); 0]);
 %!error id=tofspec:gradone:nargin [yd, ed] = gradone ((1:4)', [1; 4; 9; 16]);
 %!error id=tofspec:gradone:notColumn [yd, ed] = gradone ((1:4)', [1 4 9 16], ones (4, 1));
+%!error id=tofspec:gradone:notMatched [yd, ed] = gradone ((1:11)', [1; 4; 9], ones (3, 1));
 
 %!test
 %! % A matrix of spectra: each column is its own call.

@@ -10,9 +10,9 @@
 %
 %   At each inner point yd is the second derivative of the parabola through the
 %   point and its two neighbours; the first and last points get 0 with error 0.
-%   Errors are propagated as independent; with decreasing x they come out
-%   negative. A zero spacing gives Inf or NaN. x and y must be column vectors
-%   (pass x(:)); e are read for their elements. An empty y gives two empty outputs.
+%   Errors are propagated as independent; x may ascend or descend, and errors
+%   are never negative. A zero spacing gives Inf or NaN. x and y must be column vectors
+%   (pass x(:)); e is read for its elements. An empty y gives two empty outputs.
 %
 %   Matrix of spectra: [yd, ed] = gradtwo(x, Y, E)
 %
@@ -29,8 +29,9 @@
 %
 %   Errors (identifier tofspec:gradtwo:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
-%   full real double array (notDouble), a row vector x or y (notColumn), or x or
-%   e too short for y (tooShort).
+%   full real double array (notDouble), a row vector x or y (notColumn), x or e
+%   too short for y (tooShort), x of another length than y or one more, or e of
+%   another length than y (notMatched), or a NaN in x (notFinite).
 %
 %   Example:
 %     [yd, ed] = gradtwo((1:4)', [1; 4; 9; 16], ones(4, 1))
@@ -49,6 +50,7 @@
 %! assert (ed, [0; sqrt(6); sqrt(6); 0]);
 %!error id=tofspec:gradtwo:nargin [yd, ed] = gradtwo ((1:4)', [1; 4; 9; 16]);
 %!error id=tofspec:gradtwo:notColumn [yd, ed] = gradtwo ((1:4)', [1 4 9 16], ones (4, 1));
+%!error id=tofspec:gradtwo:notMatched [yd, ed] = gradtwo ((1:4)', [1; 4; 9; 16], ones (5, 1));
 
 %!test
 %! % A matrix of spectra: each column is its own call.

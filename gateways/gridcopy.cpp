@@ -17,6 +17,11 @@ void checks(host::Frame& f) {
 
 void spectrum(host::Frame& f) {
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
+  // Unordered boundaries would give bins of negative width, and errors below 0.
+  f.ascending(1);
+  f.ascending(4);
+  if (f.failed())
+    return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.
   // The kernel writes every element of both, zeros included, unless it fails,
   // and a failure ends the call: the host need not clear them first.

@@ -11,8 +11,8 @@
 %   its own full width, so the integral sum(y .* diff(x)) is kept where xout covers
 %   x; a new bin only partly covered is diluted towards 0, and one outside x is 0.
 %   Errors add in quadrature with the same weights. A new bin of zero width gives
-%   NaN. The order of the boundaries is not checked. x and xout must be column
-%   vectors (pass x(:)); y and e are read for their elements.
+%   NaN. x and xout must be column vectors (pass x(:)); y and e are read for
+%   their elements, one value per bin of x.
 %
 %   Matrix of spectra: [yout, eout] = gridcopy(x, Y, E, xout)
 %
@@ -31,7 +31,9 @@
 %   Errors (identifier tofspec:gridcopy:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or xout (notColumn), y or
-%   e shorter than x minus 1 (tooShort), or fewer than 2 boundaries in x or xout
+%   e shorter than x minus 1 (tooShort) or longer (notMatched), x or xout with a
+%   NaN or a boundary below the one before (notAscending; repeated boundaries and
+%   infinities pass), or fewer than 2 boundaries in x or xout
 %   (status: the kernel's line, then "Problems rebinning (IERR =   -100    )").
 %
 %   Example:
@@ -51,6 +53,7 @@
 %! assert (eout, [sqrt(0.5); 0]);
 %!error id=tofspec:gridcopy:nargin [yout, eout] = gridcopy ([0; 1; 2], [1; 3], [1; 1]);
 %!error id=tofspec:gridcopy:notColumn [yout, eout] = gridcopy ([0 1 2], [1; 3], [1; 1], [0; 2]);
+%!error id=tofspec:gridcopy:notAscending [yout, eout] = gridcopy ([0; NaN; 2], [1; 3], [1; 1], [0; 2]);
 
 %!test
 %! % A matrix of spectra: each column is its own call, bit for bit.

@@ -18,6 +18,10 @@ void checks(host::Frame& f) {
 }
 
 void spectrum(host::Frame& f) {
+  // The kept boundaries of x are found by searching it, which assumes them ascending.
+  f.ascending(1);
+  if (f.failed())
+    return;
   const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
   const double *x = f.data(1), *xbounds = f.data(4);
   std::int32_t IERR = 0, m = 0;

@@ -35,7 +35,9 @@
 %   Errors (identifier tofspec:gridlay:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or xbounds (notColumn), y
-%   or e shorter than x minus 1 (tooShort), and (status, after a printed line) a
+%   or e shorter than x minus 1 (tooShort) or longer (notMatched), x with a NaN
+%   or a boundary below the one before (notAscending), and (status, after a
+%   printed line) a
 %   bad descriptor: an even count other than 2, a range not increasing,
 %   logarithmic bins from a boundary <= 0, an x not strictly increasing where
 %   dr = 0, or more boundaries than an array holds
@@ -63,6 +65,7 @@
 %! assert (eout, [1; sqrt(0.5); 0.5]);
 %!error id=tofspec:gridlay:nargin [xout, yout, eout] = gridlay ((0:2)', [1; 3], [1; 1]);
 %!error id=tofspec:gridlay:notColumn [xout, yout, eout] = gridlay ((0:2)', [1; 3], [1; 1], [0 1 2]);
+%!error id=tofspec:gridlay:notMatched [xout, yout, eout] = gridlay ((0:2)', [1; 3; 5], [1; 1; 1], [0; 1; 2]);
 
 %!test
 %! % Each spectrum its own x: a grid per spectrum, the shorter padded with NaN.

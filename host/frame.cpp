@@ -19,8 +19,9 @@ namespace tofspec::host {
 namespace {
 
 constexpr std::string_view why_names[] = {
-    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble",  "tooManyRows",
-    "notColumn", "tooShort", "options",    "status",  "notMatched", "internal"};
+    "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
+    "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
+    "notFinite",   "options",   "status",     "internal"};
 
 bool is_real_double(const mxArray* a) {
   return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
@@ -49,6 +50,48 @@ std::size_t copy_characters(const mxArray* a, std::span<char> buffer) {
     buffer[kept] = c < 0x80 ? static_cast<char>(c) : not_ascii;
   }
   return kept;
+}
+
+// Position (from 0) of the first element that is NaN or below the one before
+// it; x.size() when there is none. Blocks are scanned whole, without an early
+// exit, so that the compiler can vectorise the comparisons of a block; only a
+// block that fails is searched again element by element.
+std::size_t first_not_ascending(std::span<const double> x) {
+  if (x.empty())
+    return 0;
+  if (x[0] != x[0])
+    return 0;
+  constexpr std::size_t block = 512;
+  for (std::size_t start = 1; start < x.size(); start += block) {
+    const std::size_t end = std::min(x.size(), start + block);
+    bool bad = false;
+    for (std::size_t i = start; i < end; ++i)
+      bad |= !(x[i] >= x[i - 1]);
+    if (!bad)
+      continue;
+    for (std::size_t i = start; i < end; ++i)
+      if (!(x[i] >= x[i - 1]))
+        return i;
+  }
+  return x.size();
+}
+
+// Position (from 0) of the first NaN in x; x.size() when there is none. Scanned
+// a block at a time as first_not_ascending is, for the same reason.
+std::size_t first_nan(std::span<const double> x) {
+  constexpr std::size_t block = 512;
+  for (std::size_t start = 0; start < x.size(); start += block) {
+    const std::size_t end = std::min(x.size(), start + block);
+    bool nan = false;
+    for (std::size_t i = start; i < end; ++i)
+      nan |= x[i] != x[i];
+    if (!nan)
+      continue;
+    for (std::size_t i = start; i < end; ++i)
+      if (x[i] != x[i])
+        return i;
+  }
+  return x.size();
 }
 
 } // namespace
@@ -160,10 +203,17 @@ void Frame::columns(std::initializer_list<int> row_counted) {
     return;
   std::array<char, 128> message;
   for (int k : row_counted) {
-    const Input& a = input(k);
-    if (a.rows == 1 && a.columns > 1) {
-      Line(message) << texts::frame::input << k << texts::frame::not_column
-                    << static_cast<std::int64_t>(a.columns) << texts::frame::pass_column;
+    if (input(k).rows == 1 && input(k).columns > 1) {
+      // Its size as the caller sees it: a 1-by-1-by-11 array has mxGetN 11.
+      // (Only the call's own frame checks columns, on the host's thread.)
+      const mxArray* a = array(k);
+      Line line(message);
+      line << texts::frame::input << k << texts::frame::not_column;
+      const mwSize* dims = mxGetDimensions(a);
+      const auto n_dims = static_cast<std::size_t>(mxGetNumberOfDimensions(a));
+      for (std::size_t d = 0; d < n_dims; ++d)
+        (d == 0 ? line : line << texts::frame::by) << static_cast<std::int64_t>(dims[d]);
+      line << texts::frame::pass_column;
       fail(Why::notColumn, message.data());
       return;
     }
@@ -196,6 +246,52 @@ void Frame::at_least(int k, std::int64_t n) {
   Line(message) << texts::frame::input << k << texts::frame::at_least << needed
                 << texts::frame::elements;
   fail(Why::tooShort, message.data());
+}
+
+void Frame::exactly(int k, std::int64_t n) {
+  if (failed_)
+    return;
+  const std::int64_t needed = std::max<std::int64_t>(n, 0);
+  const std::size_t has = input(k).elements();
+  if (static_cast<std::uint64_t>(needed) == has)
+    return;
+  std::array<char, 128> message;
+  Line(message) << texts::frame::input << k << texts::frame::must_have << needed
+                << texts::frame::elements_it_has << static_cast<std::int64_t>(has)
+                << texts::frame::close;
+  fail(Why::notMatched, message.data());
+}
+
+void Frame::ascending(int k) {
+  if (failed_)
+    return;
+  const std::span<const double> x(input(k).data, input(k).rows);
+  const std::size_t i = first_not_ascending(x);
+  if (i == x.size())
+    return;
+  // Positions from 1: element i + 1 is NaN or below element i.
+  const auto position = static_cast<std::int64_t>(i) + 1;
+  std::array<char, 128> message;
+  Line(message) << texts::frame::input << k << texts::frame::ascending_element << position
+                << texts::frame::nan_or_below << position - 1 << texts::frame::close;
+  fail(Why::notAscending, message.data());
+}
+
+void Frame::numbers(int k, std::int64_t n) {
+  if (failed_)
+    return;
+  const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+  const std::span<const double> x(input(k).data, count);
+  const std::size_t nan = first_nan(x);
+  if (nan == x.size())
+    return;
+  std::array<char, 128> message;
+  if (count == 1)
+    Line(message) << texts::frame::input << k << texts::frame::not_a_number;
+  else
+    Line(message) << texts::frame::input << k << texts::frame::nan_element
+                  << static_cast<std::int64_t>(nan) + 1 << texts::frame::is_nan;
+  fail(Why::notFinite, message.data());
 }
 
 void Frame::stop_if(bool condition, const char* prefix, std::int32_t IERR,

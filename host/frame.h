@@ -25,9 +25,11 @@ enum class Why {
   tooManyRows,
   notColumn,
   tooShort,
+  notMatched,
+  notAscending,
+  notFinite,
   options,
   status,
-  notMatched,
   internal
 };
 
@@ -83,6 +85,14 @@ public:
   void columns(std::initializer_list<int> row_counted);
   // Input k (from 1) must hold at least n elements (n below 0 counts as 0).
   void at_least(int k, std::int64_t n);
+  // Input k (from 1) must hold exactly n elements (n below 0 counts as 0): more
+  // than the routine reads means the input is not the one the caller meant.
+  void exactly(int k, std::int64_t n);
+  // The first rows(k) elements of input k must ascend: none NaN and none below
+  // the one before it. Equal neighbours and infinities pass.
+  void ascending(int k);
+  // The first n elements of input k must be numbers, not NaN.
+  void numbers(int k, std::int64_t n);
   // Ends the call with the given text.
   void fail(Why why, const char* text);
   // Ends the call with a text and identifier made elsewhere (another frame's).

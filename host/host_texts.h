@@ -19,25 +19,33 @@ inline constexpr char not_numeric[] = " is not a numeric array.";
 inline constexpr char not_char[] = " is not a character string.";
 inline constexpr char not_double[] = " must be a real double array.";
 inline constexpr char too_many_rows[] = " has too many rows.";
-// Around the column count of a 1-by-N row where a column is read.
-inline constexpr char not_column[] = " must be a column vector (it is 1-by-";
+// Around the size of a row where a column is read ("1-by-5", "1-by-1-by-11").
+inline constexpr char not_column[] = " must be a column vector (it is ";
+inline constexpr char by[] = "-by-";
 inline constexpr char pass_column[] = "): pass x(:).";
 inline constexpr char at_least[] = " must have at least ";
 inline constexpr char elements[] = " elements.";
+// "Input #2 must have 10 elements (it has 11)."
+inline constexpr char must_have[] = " must have ";
+inline constexpr char elements_it_has[] = " elements (it has ";
+inline constexpr char close[] = ").";
+// "Input #1 must be in ascending order (element 3 is NaN or below element 2)."
+inline constexpr char ascending_element[] = " must be in ascending order (element ";
+inline constexpr char nan_or_below[] = " is NaN or below element ";
+// A scalar parameter, or an element of an array, that is NaN.
+inline constexpr char not_a_number[] = " must be a number (it is NaN).";
+inline constexpr char nan_element[] = " must hold no NaN (element ";
+inline constexpr char is_nan[] = " is NaN).";
 inline constexpr char out_of_memory[] = "Out of memory.";
 // A matrix of spectra whose inputs do not agree in shape: "Input #3 must be
 // 9-by-7 (it is 9-by-6).", "Input #1 must have 1 or 7 columns (it has 3).",
 // "Input #2 must have 9 rows (it has 8).".
 inline constexpr char must_be[] = " must be ";
-inline constexpr char by[] = "-by-";
 inline constexpr char it_is[] = " (it is ";
-inline constexpr char must_have[] = " must have ";
 inline constexpr char one_or[] = " must have 1 or ";
 inline constexpr char none_one_or[] = " must have 0, 1 or ";
 inline constexpr char columns_it_has[] = " columns (it has ";
-inline constexpr char elements_it_has[] = " elements (it has ";
 inline constexpr char rows_it_has[] = " rows (it has ";
-inline constexpr char close[] = ").";
 // Before the text of the failure of one spectrum of a matrix: "Spectrum 12: ".
 inline constexpr char spectrum[] = "Spectrum ";
 inline constexpr char spectrum_end[] = ": ";

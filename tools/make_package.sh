@@ -49,7 +49,9 @@ sed -e "s/@AUTHORS@/$authors/g" -e "s/@YEAR@/${released%%-*}/g" -e "s/@DATE@/$re
 cp "$root/gateways/Contents.m" "$top/inst/Contents.m"
 cp "$root/gateways/Contents.m" "$top/inst/tofspec.m"
 cp "$root/tools/package/Makefile" "$top/src/Makefile"
-for folder in host gateways "$root"/sources/*; do
+# Folders only: sources/README.md is no subsystem.
+for folder in host gateways "$root"/sources/*/; do
+  folder=${folder%/}
   folder=${folder#"$root"/}
   mkdir -p "$top/src/$folder"
   for file in "$root/$folder"/*.cpp "$root/$folder"/*.h "$root/$folder"/*.m; do

@@ -29,7 +29,9 @@ TOFSPEC_VECTOR_CLONES void deriv_1_1d(std::int32_t& IERR, std::span<const double
     const double left = e[i - 1] / r;
     const double middle = (r - 1.0 / r) * e[i];
     const double right = r * e[i + 1];
-    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) * span;
+    // An error is a size: on descending x the span is negative, its size is not.
+    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
+            (span < 0 ? -span : span);
   }
 }
 

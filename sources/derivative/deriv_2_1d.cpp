@@ -67,9 +67,12 @@ TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double
       const Eight middle = (inverses_left + inverses) * e_here;
       const Eight right = e_right / dx_right, left = e_left / dx_left;
       Eight errors = left * left + (middle * middle + right * right);
-      for (std::size_t lane = 0; lane < lanes; ++lane)
+      Eight span_size = span;
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
         errors[lane] = std::sqrt(errors[lane]);
-      errors *= span;
+        span_size[lane] = span[lane] < 0 ? -span[lane] : span[lane];
+      }
+      errors *= span_size;
       std::memcpy(&yd[i], &values, sizeof(Eight));
       std::memcpy(&ed[i], &errors, sizeof(Eight));
       slopes_before = slopes;
@@ -88,7 +91,9 @@ TOFSPEC_VECTOR_CLONES void deriv_2_1d(std::int32_t& IERR, std::span<const double
     const double middle = (inverse_left + inverse_right) * e[i];
     const double right = e[i + 1] / dx_right;
     const double left = e[i - 1] / dx_left;
-    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) * span;
+    // An error is a size: on descending x the span is negative, its size is not.
+    ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
+            (span < 0 ? -span : span);
     slope_left = slope_right;
     inverse_left = inverse_right;
   }

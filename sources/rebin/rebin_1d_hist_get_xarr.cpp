@@ -23,14 +23,15 @@ constexpr double count_tolerance = 1.0e-10;
 namespace text = texts::rebin_1d_hist_get_xarr;
 
 // Spacings are tested a block at a time, without a branch inside a block, so
-// that the test vectorises; a spacing <= 0 ends it at the end of its block.
+// that the test vectorises; a spacing <= 0 or NaN (a NaN boundary, or two
+// equal infinities) ends it at the end of its block.
 TOFSPEC_VECTOR_CLONES bool strictly_increasing(std::span<const double> x) {
   constexpr std::size_t block = 512;
   for (std::size_t from = 1; from < x.size(); from += block) {
     const std::size_t to = std::min(from + block, x.size());
     bool falls = false;
     for (std::size_t i = from; i < to; ++i)
-      falls |= x[i] - x[i - 1] <= 0;
+      falls |= !(x[i] - x[i - 1] > 0);
     if (falls)
       return false;
   }

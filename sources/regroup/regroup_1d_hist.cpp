@@ -21,6 +21,27 @@ struct Grouping {
   bool too_short = false;
 };
 
+// The sums of a new bin over input bins first..last - 1 (from 0), leaving out
+// those of zero width. The walk adds their 0 x y all the same: nothing for
+// finite data, since the sums start at +0 and so are never -0, but NaN for a NaN
+// or an infinity, which must not reach a bin it does not widen. Testing every
+// input bin would slow the walk by a tenth or more, so a new bin whose sums came
+// out NaN is summed again here; no other bin can differ.
+void sums_without_zero_widths(const double* x, const double* y, const double* e,
+                              std::size_t first, std::size_t last, double& sum_y,
+                              double& sum_e2) {
+  sum_y = 0;
+  sum_e2 = 0;
+  for (std::size_t k = first; k < last; ++k) {
+    const double w = x[k + 1] - x[k];
+    if (w == 0)
+      continue;
+    sum_y += w * y[k];
+    const double we = w * e[k];
+    sum_e2 += we * we;
+  }
+}
+
 double target_from(double DX, double lower) {
   return DX >= 0 ? lower + DX : (1 - DX) * lower;
 }
@@ -103,6 +124,10 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     sum_e2 += we * we;
     if (!(upper >= target))
       continue;
+    // One test for both sums: a NaN in either makes their sum NaN (and so may
+    // -Inf with +Inf, whose sums come out the same again).
+    if (const double both = sum_y + sum_e2; both != both)
+      sums_without_zero_widths(x, y, e, start, j, sum_y, sum_e2);
     if (bins == room) {
       g.too_short = true;
       break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,6 +60,8 @@ TEST(Derivative, kernels_match_the_two_pass_formulas_bit_for_bit) {
         EXPECT_EQ(IERR, 0);
         EXPECT_EQ(bits(yd, NanBits::as_one), bits(want_yd, NanBits::as_one));
         EXPECT_EQ(bits(ed, NanBits::as_one), bits(want_ed, NanBits::as_one));
+        // Spacings of both signs: an error is never below 0.
+        EXPECT_TRUE(std::none_of(ed.begin(), ed.end(), [](double v) { return v < 0; }));
       }
     }
   }

@@ -130,6 +130,15 @@ TEST_P(AnyModule, more_rows_than_a_32_bit_length_are_refused) {
                  tofspec::texts::frame::input + std::to_string(k) +
                      tofspec::texts::frame::too_many_rows,
                  "tooManyRows");
+    // One row fewer fits the row check; where the row count is read, the length
+    // check then refuses the empty input (an empty limit of areasum is none).
+    inputs[static_cast<std::size_t>(k - 1)] =
+        testhost::make(Kind::real_double, (std::size_t{1} << 31) - 1, 0, {});
+    const testhost::Result fits = call(texts().outputs, inputs);
+    if (texts().is_column_input(k)) {
+      EXPECT_EQ(fits.identifier, "tofspec:" + GetParam() + ":tooShort");
+    }
+    EXPECT_NE(fits.identifier, "tofspec:" + GetParam() + ":tooManyRows");
   }
 }
 

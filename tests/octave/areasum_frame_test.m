@@ -31,6 +31,25 @@ for k = 1:rows(cases)
   expect_error(cases{k, 1}, cases{k, 2});
 end
 
+% Inputs that would give a wrong answer: x with a NaN or a fall, a NaN limit, e
+% of another length than y. Infinite limits and repeated abscissae pass.
+ascending = @(i) sprintf('Input #1 must be in ascending order (element %d is NaN or below element %d).', i, i - 1);
+refused = {
+  % call as typed                                        expected text, identifier
+  '[a, b] = areasum(NaN(11, 1), (1:10)'', ones(10, 1), 1, 9)', ascending(1), 'notAscending'
+  '[a, b] = areasum((10:-1:0)'', ones(10, 1), ones(10, 1), 2, 5)', ascending(2), 'notAscending'
+  '[a, b] = areasum([0; 1; 2; 3; NaN], y, e, 0, 1)',      ascending(5), 'notAscending'
+  '[a, b] = areasum(x, y, e, NaN, 1)',                    'Input #4 must be a number (it is NaN).', 'notFinite'
+  '[a, b] = areasum(x, y, e, [], [NaN 1])',               'Input #5 must be a number (it is NaN).', 'notFinite'
+  '[a, b] = areasum(x, y, [e; 1], 0, 1)',                 'Input #3 must have 5 elements (it has 6).', 'notMatched'
+  '[a, b] = areasum(x, 2, [1 1], 0, 1)',                  'Input #3 must have 1 elements (it has 2).', 'notMatched'
+};
+for k = 1:rows(refused)
+  expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:areasum:' refused{k, 3}]);
+end
+[a, b] = checked_call('areasum', [0; 1; 1; 2], [1; 2; 3], [1; 1; 1], -Inf, Inf);
+expect_near('infinite limits over a repeated boundary', [a, b], [4, sqrt(2)]);
+
 % An empty limit leaves the integral open to that end of the data.
 hx = (0:4)';
 hy = (1:4)';

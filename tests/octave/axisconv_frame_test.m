@@ -53,6 +53,30 @@ for k = 1:rows(cases)
   expect_printed(cases{k, 1}, {}, cases{k, 2});
 end
 
+% Inputs that would give a wrong answer: x that falls or holds a NaN where it is
+% converted, y and e of another length than the bins of x. Nothing is printed.
+ascending = @(i) sprintf('Input #1 must be in ascending order (element %d is NaN or below element %d).', i, i - 1);
+refused = {
+  % call as typed                                              expected text, identifier
+  '[a, b, c] = axisconv([2000; 1000; -500; -1000], [1; 2; 3], [1; 1; 1], ''t'', 0, 0, 10, 4, 0.5, 0, ''lam'')', ascending(2), 'notAscending'
+  '[a, b, c] = axisconv([1000; NaN; 3000], [1; 2], [1; 1], ''t'', 0, 0, 10, 4, 0.5, 0, ''LAM'')', ascending(2), 'notAscending'
+  '[a, b, c] = axisconv([NaN; 1; 2], [1; 2], [1; 1], ''q'', 1, 0, 10, 4, 0.8, 20, ''sq'')', ascending(1), 'notAscending'
+  call(three, with(2, '[y; 1]')),                                'Input #2 must have 4 elements (it has 5).', 'notMatched'
+  call(three, with(3, '[e, e]')),                                'Input #3 must have 4 elements (it has 8).', 'notMatched'
+  '[a, b, c] = axisconv([], [], 1, ''t'', 0, 0, 10, 4, 0.5, 0, ''t'')', 'Input #3 must have 0 elements (it has 1).', 'notMatched'
+};
+for k = 1:rows(refused)
+  expect_printed(refused{k, 1}, {}, refused{k, 2});
+  expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:axisconv:' refused{k, 3}]);
+end
+% The same unit in and out gives the spectrum back as it stands, in any order.
+[a, b, c] = checked_call('axisconv', [3; 1; NaN], [5; 6], [1; 2], 't', 0, 0, 10, 4, 0.5, 0, 'T');
+tally(isequaln({a, b, c}, {[3; 1; NaN], [5; 6], [1; 2]}), 'same unit: any order passes');
+% An unknown unit is reported as before, whatever the order of x.
+expect_printed('[a, b, c] = axisconv([3; 1; 2], [5; 6], [1; 2], ''x'', 0, 0, 10, 4, 0.5, 0, ''t'')', ...
+               {'ERROR: Check validity of input and/or output units for units conversion'}, ...
+               sprintf('%-80s', 'Problems with input pars (IERR =   -100)'));
+
 % Only the first element of a parameter is read.
 [a, b, c] = checked_call('axisconv', x, y, e, 't', [0; 9], [0, 7], [10; -1], 4, 0.5, 0, 'lam');
 [a1, b1, c1] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');

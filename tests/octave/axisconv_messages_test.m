@@ -26,6 +26,15 @@ cases = {
   'axisconv(x, y, e, ''t'', -Inf, 0, 10, 4, 0.5, 20, ''e'')',            parameters
   'axisconv(x, y, e, ''t'', 2^32 + 1, 0, 10, 4, 0.5, 20, ''e'')',        parameters
   'axisconv(x, y, e, ''t'', -2^31 - 1, 0, 10, 4, 0.5, 20, ''e'')',       parameters
+  % a parameter that is no finite number is none of an instrument
+  'axisconv(x, y, e, ''t'', 0, 0, Inf, 4, 0.5, 0, ''lam'')',             parameters
+  'axisconv(x, y, e, ''t'', 0, 0, 10, NaN, 0.5, 0, ''lam'')',            parameters
+  'axisconv(x, y, e, ''t'', 0, NaN, 10, 4, 0.5, 0, ''lam'')',            parameters
+  'axisconv(x, y, e, ''t'', 0, 0, 10, 4, -Inf, 0, ''lam'')',             parameters
+  'axisconv(x, y, e, ''t'', 0, 0, 10, 4, 0.5, NaN, ''lam'')',            parameters
+  'axisconv(x, y, e, ''t'', 1, 0, 10, Inf, 0.5, 20, ''w'')',             parameters
+  'axisconv(x, y, e, ''t'', 2, 0, 10, 4, 0.5, Inf, ''w'')',              parameters
+  'axisconv(x, y, e, ''t'', 1, 0, -10, 4, 0.5, 20, ''w'')',              parameters
   'axisconv(x, y, e, ''x'', 0, 0, 10, 4, 0.5, 0, ''e'')',                validity
   'axisconv(x, y, e, ''t'', 0, 0, 10, 4, 0.5, 0, ''w'')',                validity
   'axisconv(x, y, e, ''t'', 1, 0, 10, 4, 0.5, 20, ''e1'')',              validity

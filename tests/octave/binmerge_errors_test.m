@@ -35,6 +35,27 @@ for k = 1:rows(cases)
   expect_error(cases{k, 1}, cases{k, 2});
 end
 
+% Inputs that would give a wrong answer: x with a NaN or a fall, a limit or
+% width that is NaN, e of another length than y.
+ascending = @(i) sprintf('Input #1 must be in ascending order (element %d is NaN or below element %d).', i, i - 1);
+refused = {
+  % call as typed                                          expected text, identifier
+  '[a, b, c] = binmerge((0:10)'', (1:10)'', ones(10, 1), NaN, 2, 10)', 'Input #4 must be a number (it is NaN).', 'notFinite'
+  '[a, b, c] = binmerge(x, y, e, 0, NaN, 5)',                'Input #5 must be a number (it is NaN).', 'notFinite'
+  '[a, b, c] = binmerge(x, y, e, 0, 2, [NaN 5])',            'Input #6 must be a number (it is NaN).', 'notFinite'
+  '[a, b, c] = binmerge((5:-1:0)'', y, e, 0, 2, 5)',          ascending(2), 'notAscending'
+  '[a, b, c] = binmerge([0; 1; NaN; 3; 4; 5], y, e, 0, 2, 5)', ascending(3), 'notAscending'
+  '[a, b, c] = binmerge(x, y, [e; 1], 0, 2, 5)',             'Input #3 must have 5 elements (it has 6).', 'notMatched'
+  '[a, b, c] = binmerge(x, y, [e, e], 0, 2, 5)',             'Input #3 must have 5 elements (it has 10).', 'notMatched'
+  '[a, b, c] = binmerge(x, NaN, [e; 1], NaN, 2, 5)',         'Input #3 must have 1 elements (it has 6).', 'notMatched'
+};
+for k = 1:rows(refused)
+  expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:binmerge:' refused{k, 3}]);
+end
+% Infinite limits and repeated boundaries are numbers in order.
+[a, b, c] = checked_call('binmerge', [0; 1; 1; 2], [1; 2; 3], [1; 1; 1], -Inf, 1, Inf);
+tally(isequal(a, [0; 1; 2]), 'infinite limits and a repeated boundary pass');
+
 % Regrouping problems: the kernel's line in its 132-character buffer, then the
 % status message.
 status = ['Problems regrouping (IERR =   -100    )' blanks(41)];
@@ -54,6 +75,7 @@ problems = {
   '[a, b, c] = binmerge(x, y, e, 0.2, 1, 0.8)',          'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
   '[a, b, c] = binmerge(x, y, e, 0, 6, 5)',              'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
   '[a, b, c] = binmerge(x, y, e, 1, -9, 5)',             'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
+  '[a, b, c] = binmerge([0; 1], 1, 1, 0.2, 0.1, 0.5)',    'No complete output bins in range XMIN to XMAX (regroup_1d_hist)'
 };
 for k = 1:rows(problems)
   expect_printed(problems{k, 1}, {buffer(problems{k, 2})}, status);

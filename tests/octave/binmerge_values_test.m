@@ -21,6 +21,8 @@ end
 % Only the first element of each limit and of the width is read.
 [xout, yout, eout] = checked_call('binmerge', (0:5)', (1:5)', ones(5, 1), [0 3], [2; 9], [5 1]);
 expect_near('first elements of the scalars', [xout; yout; eout], [0; 2; 4; 1.5; 3.5; h; h]);
+[xout, yout, eout] = checked_call('binmerge', [0 9; 1 9; 2 9], [1; 3], [1; 1], 0, 1, 2);
+expect_near('a matrix x uses its first column', [xout; yout], [0; 1; 2; 1; 3]);
 % A matrix is one spectrum per column, each with its own x here.
 [xout, yout, eout] = checked_call('binmerge', [0 0; 1 0.5; 2 2], [1 7; 3 7], [1 1; 1 1], 0, 1, 2);
 [x1, y1, e1] = binmerge([0; 1; 2], [1; 3], [1; 1], 0, 1, 2);
@@ -32,6 +34,23 @@ tally(isequaln({xout, yout, eout}, {[x1, [x2; NaN]], [y1, [y2; NaN]], [e1, [e2; 
 [xout, yout, eout] = binmerge([0; 1; 1; 3], [1; 2; 3], [1; 1; 1], 0, 0, 3);
 tally(isequal(xout, [0; 1; 1; 3]) && isnan(yout(2)) && isnan(eout(2)), ...
       'zero-width bin gives NaN');
+
+% A NaN or an infinity of a zero-width input bin adds nothing to the new bin
+% that holds it, as in gridcopy and areasum on the same data.
+zero_width = {
+  % y                 e                   yout        eout
+  [1; NaN; 1; 1],     [1; NaN; 1; 1],     [1; 1; 1],  [1; 1; 1]
+  [1; Inf; 1; 1],     [1; -Inf; 1; 1],    [1; 1; 1],  [1; 1; 1]
+  [1; NaN; 5; 1],     [1; 2; 3; 1],       [1; 5; 1],  [1; 3; 1]
+};
+for k = 1:rows(zero_width)
+  [yin, ein, yo_expected, eo_expected] = zero_width{k, :};
+  [xout, yout, eout] = checked_call('binmerge', [0; 1; 1; 2; 3], yin, ein, 0, 1, 3);
+  tally(isequal([xout; yout; eout], [0; 1; 2; 3; yo_expected; eo_expected]), ...
+        sprintf('zero-width bin %d adds nothing', k));
+end
+[g, ge] = gridcopy([0; 1; 1; 2; 3], [1; NaN; 5; 1], [1; 2; 3; 1], [0; 1; 2; 3]);
+tally(isequal([g, ge], [1 1; 5 3; 1 1]), 'gridcopy leaves the same bin out');
 
 % Random histograms: outputs sized exactly, every boundary an input boundary, and
 % counts (signal times width) and squared errors times squared widths kept.

@@ -46,6 +46,24 @@ for k = 1:rows(cases)
   expect_error(cases{k, 1}, cases{k, 2});
 end
 
+% Inputs that would give a wrong answer: x of another length than the values
+% (or their boundaries), e of another length than y, a NaN abscissa; after the
+% checks of options and values. x may descend.
+refused = {
+  % call as typed                                         expected text, identifier
+  '[a, b] = deglitch((1:11)'', y, e, o, v)',              'Input #1 must have 5 elements (it has 11).', 'notMatched'
+  '[a, b] = deglitch(x, y, [e; 1], o, v)',                'Input #3 must have 4 elements (it has 5).', 'notMatched'
+  '[a, b] = deglitch([x, x], y, e, o, v)',                'Input #1 must have 4 elements (it has 8).', 'notMatched'
+  '[a, b] = deglitch([1; 2; NaN; 4], y, e, o, v)',        'Input #1 must hold no NaN (element 3 is NaN).', 'notFinite'
+  '[a, b] = deglitch((1:11)'', y, e, o, 50)',             'Input #5 must have at least 2 elements.', 'tooShort'
+  '[a, b] = deglitch((1:11)'', y, e, [2 0 0 0], v)',      'Options must combine to a selector from 0 to 15.', 'options'
+};
+for k = 1:rows(refused)
+  expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:deglitch:' refused{k, 3}]);
+end
+[a, b] = checked_call('deglitch', flipud(x), y, e, o, v);
+tally(isequal(size([a, b]), [4 2]), 'descending x passes');
+
 % Every point removed ends the call with the status message, padded to 80.
 status = @(value) sprintf('%-80s', sprintf('All data removed by UNSPIKE (IERR = %6d    )', value));
 expect_printed('[a, b] = deglitch(x, y, e, [1 0 0 0], 1000)', {}, status(4));
@@ -53,7 +71,7 @@ expect_printed('[a, b] = deglitch(x, y, e, [1 1 0 0], [5 2])', {}, status(4));
 expect_printed('[a, b] = deglitch((0:4)'', y, e, [0 1 1 1], [0 0.5 2 3])', {}, status(4));
 expect_printed('[a, b] = deglitch(zeros(0, 1), zeros(0, 1), [], [0 0 0 0], [])', {}, status(0));
 expect_printed('[a, b] = deglitch(x, [], [], [1 1 1 1], [0 1 2 3])', {}, status(0));
-expect_printed('[a, b] = deglitch(1, 5, [2 3 4], [1 0 0 0], 6)', {}, status(1));
+expect_printed('[a, b] = deglitch(1, 5, 2, [1 0 0 0], 6)', {}, status(1));
 tally(numel(status(4)) == 80, 'status message has 80 characters');
 % Removing all but one point is a result.
 expect_printed('[a, b] = deglitch(x, y, e, [1 0 0 0], 100)', {}, '');

@@ -40,8 +40,8 @@ end
 expect_near('column options', yout, ones(3, 1));
 
 % e is read for as many elements as y has rows, whatever its shape.
-[yout, eout] = checked_call('deglitch', 1, 5, [2 3 4], [0 0 0 0], []);
-expect_near('one point with a longer row e', [yout, eout], [5, 2]);
+[yout, eout] = checked_call('deglitch', 1, 5, 2, [0 0 0 0], []);
+expect_near('one point', [yout, eout], [5, 2]);
 [yout, eout] = checked_call('deglitch', (1:3)', [1; 10; 1], ones(1, 3), [0 0 1 0], [0 0 2]);
 expect_near('row e', [yout, eout], [ones(3, 1), [1; sqrt(2) / 2; 1]]);
 

@@ -15,6 +15,12 @@ cases = {
   '[a, b] = gradtwo(x, y, e + 1i)'             'tofspec:gradtwo:notDouble'
   '[a, b] = gradtwo(x(1:2), y, e)'             'tofspec:gradtwo:tooShort'
   '[a, b] = gradtwo(x, y'', e)'                'tofspec:gradtwo:notColumn'
+  '[a, b] = gradone([x; 5; 6], y, e)'          'tofspec:gradone:notMatched'
+  '[a, b] = gradtwo(x, y, [e; 1])'             'tofspec:gradtwo:notMatched'
+  '[a, b] = gradone([1; NaN; 3; 4], y, e)'     'tofspec:gradone:notFinite'
+  '[a, b] = gridcopy([0; 2; 1], [1; 1], [1; 1], [0; 2])' 'tofspec:gridcopy:notAscending'
+  '[a, b] = areasum(x, y, e, NaN, 3)'          'tofspec:areasum:notFinite'
+  '[a, b, c] = binmerge((0:4)'', y, e, 0, NaN, 4)' 'tofspec:binmerge:notFinite'
 };
 for k = 1:rows(cases)
   expect_identifier(cases{k, 1}, cases{k, 2});

@@ -30,6 +30,7 @@ for fn = {'gradone', 'gradtwo'}
     ['[a, b] = ' f '(x, y'', [])'],                     'Input #2 must be a column vector (it is 1-by-4): pass x(:).'
     ['[a, b] = ' f '(linspace(0, 1, 100), y, e)'],   'Input #1 must be a column vector (it is 1-by-100): pass x(:).'
     ['[a, b] = ' f '(1:7, [], [])'],                 'Input #1 must be a column vector (it is 1-by-7): pass x(:).'
+    ['[a, b] = ' f '(ones(1, 1, 11), y, e)'],        'Input #1 must be a column vector (it is 1-by-1-by-11): pass x(:).'
     ['[a, b] = ' f '(x'', y, single(e))'],            'Input #3 must be a real double array.'
     ['[a, b] = ' f '(zeros(1, 0), y, e)'],           'Input #1 must have at least 5 elements.'
   };
@@ -37,22 +38,46 @@ for fn = {'gradone', 'gradtwo'}
     expect_error(cases{k, 1}, cases{k, 2});
   end
 
+  % Inputs that would give a wrong answer: x of another length than the values
+  % (or their boundaries), e of another length than y, a NaN abscissa.
+  refused = {
+    % call as typed                                  expected text, identifier
+    ['[a, b] = ' f '((1:11)'', [1; 4; 9], ones(3, 1))'], 'Input #1 must have 4 elements (it has 11).', 'notMatched'
+    ['[a, b] = ' f '([0 2 4; 1 3 5], [1; 2; 5], e(1:3))'], 'Input #1 must have 4 elements (it has 6).', 'notMatched'
+    ['[a, b] = ' f '([x; 5; 6], y, e)'],               'Input #1 must have 5 elements (it has 6).', 'notMatched'
+    ['[a, b] = ' f '(x, y, [e; 1])'],                  'Input #3 must have 4 elements (it has 5).', 'notMatched'
+    ['[a, b] = ' f '(1, 4, [1 2])'],                   'Input #3 must have 1 elements (it has 2).', 'notMatched'
+    ['[a, b] = ' f '(x, zeros(0, 1), e)'],             'Input #3 must have 0 elements (it has 4).', 'notMatched'
+    ['[a, b] = ' f '([1; NaN; 3; 4], y, e)'],          'Input #1 must hold no NaN (element 2 is NaN).', 'notFinite'
+    ['[a, b] = ' f '([0; 1; 2; 3; NaN], y, e)'],       'Input #1 must hold no NaN (element 5 is NaN).', 'notFinite'
+    ['[a, b] = ' f '([NaN; 3; 2; 1], y, e)'],          'Input #1 must hold no NaN (element 1 is NaN).', 'notFinite'
+  };
+  for k = 1:rows(refused)
+    expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:' f ':' refused{k, 3}]);
+  end
+
   % A scalar is one point, derivative 0; e is read for its elements only.
-  [yd, ed] = checked_call(f, 1, 4, [1 2]);
+  [yd, ed] = checked_call(f, 1, 4, 1);
   expect_near([f ' one point'], [yd, ed], [0, 0]);
   [yd, ed] = checked_call(f, x, y, e');
   [yd_column, ed_column] = feval(f, x, y, e);
   tally(isequal([yd, ed], [yd_column, ed_column]), [f ' row e gives what the column gives']);
   expect_identifier(['[a, b] = ' f '(x, y'', e)'], ['tofspec:' f ':notColumn']);
 
-  % A 2-by-3 x is read for its first 4 elements in column order.
-  [yd, ed] = checked_call(f, [0 2 4; 1 3 5], [1; 2; 5], [1; 1; 1]);
+  % A 2-by-2 x of 4 boundaries is read in column order; x may descend, and may
+  % reach infinities.
+  [yd, ed] = checked_call(f, [0 2; 1 3], [1; 2; 5], [1; 1; 1]);
   [yd_column, ed_column] = feval(f, [0; 1; 2; 3], [1; 2; 5], [1; 1; 1]);
   expect_near([f ' matrix x read in column order'], [yd, ed], [yd_column, ed_column]);
+  [yd, ed] = checked_call(f, [4; 3; 2; 1], y, e);
+  [yd, ed] = checked_call(f, [-Inf; 1; 2; Inf], y, e);
 
   % Empty y: two 0-by-1 outputs, whatever x is.
-  [yd, ed] = checked_call(f, (1:7)', zeros(0, 1), []);
-  tally(isequal(size(yd), [0 1]) && isequal(size(ed), [0 1]), [f ' empty y']);
+  for xe = {(1:7)', zeros(1, 0), zeros(3, 0)}
+    [yd, ed] = checked_call(f, xe{1}, zeros(0, 1), []);
+    tally(isequal(size(yd), [0 1]) && isequal(size(ed), [0 1]), ...
+          sprintf('%s empty y beside a %d-by-%d x', f, rows(xe{1}), columns(xe{1})));
+  end
 
   % After a refused call the next good one works.
   expect_error(['[a, b] = ' f '(x, y, e(1:2))'], 'Input #3 must have at least 4 elements.');

@@ -6,8 +6,10 @@ cases = {
   'gradtwo',  (1:4)',       [1; 4; 9; 16], ones(4, 1),  [0; 2; 2; 0],    [0; sqrt(6); sqrt(6); 0]
   'gradone',  [0; 1; 3],    [0; 1; 9],     ones(3, 1),  [0; 2; 0],       [0; sqrt(6.5) / 3; 0]
   'gradtwo',  [0; 1; 3],    [0; 1; 9],     ones(3, 1),  [0; 2; 0],       [0; sqrt(3.5) * 2 / 3; 0]
-  'gradone',  [3; 2; 1],    [9; 4; 1],     ones(3, 1),  [0; 4; 0],       [0; -h; 0]
-  'gradtwo',  [3; 2; 1],    [9; 4; 1],     ones(3, 1),  [0; 2; 0],       [0; -sqrt(6); 0]
+  % Descending x: the derivative keeps its sign, an error is a size.
+  'gradone',  [3; 2; 1],    [9; 4; 1],     ones(3, 1),  [0; 4; 0],       [0; h; 0]
+  'gradtwo',  [3; 2; 1],    [9; 4; 1],     ones(3, 1),  [0; 2; 0],       [0; sqrt(6); 0]
+  'gradone',  (11:-1:1)',   (1:11)'.^2,    ones(11, 1), [0; -(4:2:20)'; 0], [0; h * ones(9, 1); 0]
   % Histogram boundaries 0, 2, 4, 6: the centres 1, 3, 5 are differentiated.
   'gradone',  [0; 2; 4; 6], [1; 9; 25],    ones(3, 1),  [0; 6; 0],       [0; h / 2; 0]
   'gradtwo',  [0; 2; 4; 6], [1; 9; 25],    ones(3, 1),  [0; 2; 0],       [0; sqrt(6) / 4; 0]

@@ -57,7 +57,7 @@ xo = [-1; sort(rand(30, 1)) * xs(end); xs(end) + 1];
 [yout, eout] = gridcopy(xs, ys, es, xo);
 expect_near('integral kept', sum(yout .* diff(xo)), sum(ys .* diff(xs)), 1e-10);
 
-% Boundaries out of order are not checked, and the call still returns.
-[yout, eout] = gridcopy([0; 2; 1; 3], [1; 2; 3], [1; 1; 1], [3; 0; 2]);
-tally(isequal(size(yout), [2 1]) && isequal(size(eout), [2 1]), 'unsorted boundaries');
+% Boundaries out of order are refused (gridcopy_frame_test.m has the texts).
+expect_identifier('[yout, eout] = gridcopy([0; 2; 1; 3], [1; 2; 3], [1; 1; 1], [3; 0; 2])', ...
+                  'tofspec:gridcopy:notAscending');
 finish_tests();

@@ -51,13 +51,31 @@ printed = {
   '[a, b, c] = gridlay(x, y, e, [])',                        size_line
   '[a, b, c] = gridlay(x, y, e, 5)',                         size_line
   '[a, b, c] = gridlay(x, y, e, [0; -0.5; 4])',              log_line
-  '[a, b, c] = gridlay([0; 1; 1; 2], y(1:3), e, [0; 0; 2])', x_line
+  '[a, b, c] = gridlay([0; 1; 1; 2], y(1:3), e(1:3), [0; 0; 2])', x_line
   '[a, b, c] = gridlay(x, y, e, [0; 1e-300; 1])',            small_line
   '[a, b, c] = gridlay(x, y, e, [1; -1; Inf])',              small_line
 };
 for k = 1:rows(printed)
   expect_printed(printed{k, 1}, printed{k, 2}, bndries);
 end
+
+% Inputs that would give a wrong answer: x with a NaN or a fall, y and e of
+% another length than the bins of x. Repeated and infinite boundaries pass.
+ascending = @(i) sprintf('Input #1 must be in ascending order (element %d is NaN or below element %d).', i, i - 1);
+refused = {
+  % call as typed                                              expected text, identifier
+  '[a, b, c] = gridlay(NaN(11, 1), (1:10)'', 0.1 * (1:10)'', [0; 2; 10])', ascending(1), 'notAscending'
+  '[a, b, c] = gridlay([0; 1; NaN; 3; 4], ones(4, 1), ones(4, 1), [0; 0; 4])', ascending(3), 'notAscending'
+  '[a, b, c] = gridlay([0; 2; 1; 3; 4], ones(4, 1), ones(4, 1), [0; 1; 4])', ascending(3), 'notAscending'
+  '[a, b, c] = gridlay(x, [y; 6], e, d)',                        'Input #2 must have 5 elements (it has 6).', 'notMatched'
+  '[a, b, c] = gridlay(x, y, [e; 1], d)',                        'Input #3 must have 5 elements (it has 6).', 'notMatched'
+  '[a, b, c] = gridlay(x, [y; y], [e; e], d)',                   'Input #2 must have 5 elements (it has 10).', 'notMatched'
+};
+for k = 1:rows(refused)
+  expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:gridlay:' refused{k, 3}]);
+end
+[a, b, c] = checked_call('gridlay', [-Inf; 0; 1; 1; 2; Inf], y, e, [0; 1; 2]);
+tally(isequal(a, [0; 1; 2]), 'repeated and infinite boundaries pass');
 
 % An x of fewer than two rows: the boundaries are built, the rebin refuses.
 rebinning = sprintf('%-80s', 'Problems rebinning (IERR =   -100    )');

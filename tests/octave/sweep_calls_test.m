@@ -134,8 +134,25 @@ function [text, identifier, out] = attempt(name, nlhs, args, label)
   tally(isequal(before, after), [label ': inputs unchanged']);
 end
 
+% The identifier that the frame's texts of refused values carry, '' for others.
+function why = frame_reason(text)
+  why = '';
+  if ~isempty(regexp(text, '^Input #[0-9]+ must have [0-9]+ elements \(it has [0-9]+\)\.$', 'once'))
+    why = 'notMatched';
+  elseif ~isempty(regexp(text, '^Input #[0-9]+ must be in ascending order', 'once'))
+    why = 'notAscending';
+  elseif ~isempty(regexp(text, '^Input #[0-9]+ must (be a number|hold no NaN)', 'once'))
+    why = 'notFinite';
+  end
+end
+
 function expect_text(m, nlhs, args, expected, label)
-  text = attempt(m.name, nlhs, args, label);
+  [text, identifier] = attempt(m.name, nlhs, args, label);
+  why = frame_reason(text);
+  if ~isempty(why)
+    tally(strcmp(identifier, sprintf('tofspec:%s:%s', m.name, why)), ...
+          sprintf('%s: "%s" with identifier %s', label, text, identifier));
+  end
   if ischar(expected)
     tally(strcmp(text, expected), ...
           sprintf('%s:\n  got      "%s"\n  expected "%s"', label, text, expected));
@@ -157,16 +174,19 @@ tooshort = @(k, n) sprintf('Input #%d must have at least %d elements.', k, n);
 notcolumn = @(k, n) sprintf('Input #%d must be a column vector (it is 1-by-%d): pass x(:).', k, n);
 % A matrix y is a set of spectra, which e must match.
 unmatched = 'Input #3 must be 4-by-2 (it is 4-by-1).';
+notmatched = @(k, n, m) sprintf('Input #%d must have %d elements (it has %d).', k, n, m);
+hasnan = @(k, i) sprintf('Input #%d must hold no NaN (element %d is NaN).', k, i);
 % For each module: a call that returns normally, and what replacing each input
-% by [], a row, a two-column matrix or NaN gives ('' a normal return). A module
+% by [], a row, a two-column matrix, NaN or its reverse gives ('' a normal
+% return; the derivatives take x in either direction). A module
 % without value rows is held to its texts only.
 calls = {
-  'gradone',  {x, y, e}, {tooshort(1, 5), notcolumn(1, 4), '', ''
-                          '',             notcolumn(2, 4), unmatched, ''
-                          tooshort(3, 4), '',              '', ''}
-  'gradtwo',  {x, y, e}, {tooshort(1, 5), notcolumn(1, 4), '', ''
-                          '',             notcolumn(2, 4), unmatched, ''
-                          tooshort(3, 4), '',              '', ''}
+  'gradone',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
+                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
+                          tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
+  'gradtwo',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
+                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
+                          tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
   'gridcopy', {h, x, e, (0:2:4)'}, {}
   'gridlay',  {h, x, e, [0; 1; 4]}, {}
   'binmerge', {(0:5)', (1:5)', ones(5, 1), 0, 2, 5}, {}
@@ -191,6 +211,7 @@ shapes = {
   'row',    @(v) v(:)'
   'matrix', @(v) [v(:), v(:)]
   'NaN',    @(v) NaN(size(v))
+  'descending', @(v) flipud(v)
 };
 
 swept = 0;

@@ -144,6 +144,8 @@ const FailureCase failures[] = {
     {"two_values_without_x", {0, 2}, std::nullopt, no_x_text},
     {"x_with_repeated_boundary", {0, 0, 5}, Values{0, 1, 1, 2}, x_order_text},
     {"x_falling", {0, 1, 1, 0, 5}, Values{2, 1}, x_order_text},
+    {"x_with_nan", {0, 0, 5}, Values{0, 1, nan, 3}, x_order_text},
+    {"x_with_two_equal_infinities", {0, 0, 5}, Values{0, 1, inf, inf}, x_order_text},
     {"infinite_linear_range", {-inf, 1, 0}, input_x, too_small_text},
     {"infinite_logarithmic_range", {1, -1, inf}, input_x, too_small_text},
     {"more_bins_than_a_length_holds", {0, 1e-300, 1}, input_x, too_small_text},

@@ -182,6 +182,20 @@ TEST(Regroup1dHist, zero_width_bin_gives_ieee_values_without_failing) {
   EXPECT_TRUE(std::isnan(r.EOUT[1]));
 }
 
+TEST(Regroup1dHist, zero_width_bin_adds_no_nan_or_infinity_to_its_new_bin) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {nan, inf, -inf}) {
+    SCOPED_TRACE(bad);
+    const Result r =
+        run(filling(0, 1, 3, {0, 1, 1, 2, 3}, {1, bad, 5, 1}, {1, bad, 3, 1}, 3));
+    EXPECT_EQ(r.IERR, 0);
+    EXPECT_THAT(r.XOUT, ElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(r.YOUT, ElementsAre(1, 5, 1));
+    EXPECT_THAT(r.EOUT, ElementsAre(1, 3, 1));
+  }
+}
+
 struct FailureCase {
   const char* name;
   Call call;

@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::size_t status_length = 80;
 
-constexpr std::array<std::string_view, 12> reasons = {
-    "nargin",    "nargout",  "notNumeric", "notChar", "notDouble",  "tooManyRows",
-    "notColumn", "tooShort", "options",    "status",  "notMatched", "internal"};
+constexpr std::array<std::string_view, 14> reasons = {
+    "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
+    "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
+    "notFinite",   "options",   "status",     "internal"};
 
 bool starts_with(std::string_view s, std::string_view head) {
   return s.substr(0, head.size()) == head;
@@ -182,8 +183,17 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
       return {};
     if (starts_with(rest, tofspec::texts::frame::not_column)) {
       rest.remove_prefix(std::string_view(tofspec::texts::frame::not_column).size());
-      long n = 0;
-      if (!(take_number(rest, n) && n > 1 && rest == tofspec::texts::frame::pass_column))
+      // 1-by-N, then any further dimensions: 1-by-1-by-11.
+      long n = 0, product = 1;
+      if (!(take_number(rest, n) && n == 1))
+        return "malformed column text";
+      while (starts_with(rest, tofspec::texts::frame::by)) {
+        rest.remove_prefix(std::string_view(tofspec::texts::frame::by).size());
+        if (!take_number(rest, n))
+          return "malformed column text";
+        product *= n;
+      }
+      if (!(product > 1 && rest == tofspec::texts::frame::pass_column))
         return "malformed column text";
       if (m.inputs >= 0 && !m.is_column_input(static_cast<int>(k)))
         return "a row refused where no row count is read";
@@ -195,6 +205,80 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
       if (take_number(rest, n) && n > 0 && rest == tofspec::texts::frame::elements)
         return {};
       return "malformed length text";
+    }
+    // The shapes of a matrix of spectra: "must be 9-by-7 (it is 9-by-6).",
+    // "must have 1 or 7 columns (it has 3).", "must have 0, 1 or 7 elements
+    // (it has 2).", "must have 9 rows (it has 8).".
+    const auto counts = [&](std::string_view lead, std::string_view unit) {
+      std::string_view r = rest;
+      long n = 0, has = 0;
+      if (!starts_with(r, lead))
+        return false;
+      r.remove_prefix(lead.size());
+      if (!take_number(r, n) || !starts_with(r, unit))
+        return false;
+      r.remove_prefix(unit.size());
+      return take_number(r, has) && has != n && r == tofspec::texts::frame::close;
+    };
+    if (counts(tofspec::texts::frame::one_or, tofspec::texts::frame::columns_it_has) ||
+        counts(tofspec::texts::frame::one_or, tofspec::texts::frame::elements_it_has) ||
+        counts(tofspec::texts::frame::none_one_or,
+               tofspec::texts::frame::elements_it_has) ||
+        counts(tofspec::texts::frame::must_have, tofspec::texts::frame::rows_it_has))
+      return {};
+    if (starts_with(rest, tofspec::texts::frame::must_be) &&
+        !starts_with(rest, tofspec::texts::frame::not_double) &&
+        !starts_with(rest, tofspec::texts::frame::ascending_element)) {
+      std::string_view r =
+          rest.substr(std::string_view(tofspec::texts::frame::must_be).size());
+      long a = 0, b = 0, c = 0, d = 0;
+      const auto by = [&r](long& v) {
+        if (!starts_with(r, tofspec::texts::frame::by))
+          return false;
+        r.remove_prefix(std::string_view(tofspec::texts::frame::by).size());
+        return take_number(r, v);
+      };
+      if (take_number(r, a) && by(b) && starts_with(r, tofspec::texts::frame::it_is)) {
+        r.remove_prefix(std::string_view(tofspec::texts::frame::it_is).size());
+        if (take_number(r, c) && by(d) && r == tofspec::texts::frame::close &&
+            (a != c || b != d))
+          return {};
+      }
+      return "malformed matrix shape text";
+    }
+    if (starts_with(rest, tofspec::texts::frame::must_have)) {
+      rest.remove_prefix(std::string_view(tofspec::texts::frame::must_have).size());
+      long n = 0, has = 0;
+      if (take_number(rest, n) &&
+          starts_with(rest, tofspec::texts::frame::elements_it_has)) {
+        rest.remove_prefix(
+            std::string_view(tofspec::texts::frame::elements_it_has).size());
+        if (take_number(rest, has) && has != n && rest == tofspec::texts::frame::close)
+          return {};
+      }
+      return "malformed matching-length text";
+    }
+    if (starts_with(rest, tofspec::texts::frame::ascending_element)) {
+      rest.remove_prefix(
+          std::string_view(tofspec::texts::frame::ascending_element).size());
+      long i = 0, before = 0;
+      if (take_number(rest, i) && i > 0 &&
+          starts_with(rest, tofspec::texts::frame::nan_or_below)) {
+        rest.remove_prefix(std::string_view(tofspec::texts::frame::nan_or_below).size());
+        if (take_number(rest, before) && before == i - 1 &&
+            rest == tofspec::texts::frame::close)
+          return {};
+      }
+      return "malformed ascending text";
+    }
+    if (rest == tofspec::texts::frame::not_a_number)
+      return {};
+    if (starts_with(rest, tofspec::texts::frame::nan_element)) {
+      rest.remove_prefix(std::string_view(tofspec::texts::frame::nan_element).size());
+      long i = 0;
+      if (take_number(rest, i) && i > 0 && rest == tofspec::texts::frame::is_nan)
+        return {};
+      return "malformed NaN text";
     }
     if (starts_with(rest, " must ") && rest.size() > 7 && rest.back() == '.')
       return {};

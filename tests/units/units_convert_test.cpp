@@ -430,6 +430,37 @@ TEST(UnitsConvert, root_argument_below_zero_at_the_smallest_squared_q_is_zero) {
   EXPECT_TRUE(std::isfinite(c.out.y[0]));
 }
 
+// Called with positions of its own, the conversion may meet a value just below
+// the smallest Q (or Q^2) of either kind: the root's argument is below 0 there,
+// and is taken as 0, never as a NaN leg wavevector.
+TEST(UnitsConvert, root_argument_below_zero_is_zero_for_q_and_its_square) {
+  const Instrument p{2, 0, 10, 2, 0.2, 0.5};
+  const double kfix = std::sqrt(p.efix / k_energy);
+  const double sine = std::sin(p.twotheta);
+  const double ks = kfix * std::abs(sine);
+  const double ks_squared = (sine * sine) * (kfix * kfix);
+  struct Row {
+    const char* code;
+    std::int32_t qtype;
+    double below_smallest;
+  };
+  for (const Row r : {Row{"q", 1, std::nextafter(ks, 0.0)},
+                      Row{"sq", 2, std::nextafter(ks_squared, 0.0)}}) {
+    SCOPED_TRACE(r.code);
+    const std::vector<double> x = {r.below_smallest, 2 * r.below_smallest,
+                                   3 * r.below_smallest},
+                              y = {1, 1}, e = {1, 1};
+    std::vector<double> xout(3, nan), yout(2, nan), eout(2, nan);
+    // "q" or "sq" to "k" in mode 2: the leg wavevector itself, scale 1.
+    ASSERT_EQ(tofspec::units_convert(x, y, e, p.emode, p.twotheta, p.efix, 1, 3, 1, 1, 1,
+                                     0, r.qtype, 1, 0, 0, xout, yout, eout),
+              0);
+    EXPECT_EQ(xout[0], kfix * std::cos(p.twotheta));
+    EXPECT_TRUE(std::isfinite(yout[0]));
+    EXPECT_TRUE(std::isfinite(eout[0]));
+  }
+}
+
 TEST(UnitsConvert, ordinary_to_q_keeps_the_side_of_the_smallest_q) {
   // Direct geometry: T_c is the leg time at which k = kc; "q" keeps later times.
   const double kc = kfix_direct * std::abs(std::cos(0.8));
@@ -716,13 +747,16 @@ TEST(UnitsConvert, positions_beyond_the_arrays_fail_without_reading_them) {
     std::int32_t imin;
     std::size_t nx, ny;
     std::span<const double> e;
+    std::size_t ne = 2;
   };
-  for (const Row r :
-       {Row{"x_too_short", 2, 3, 2, y}, Row{"e_too_short", 1, 3, 2, e},
-        Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y}}) {
+  // y and e long enough, but the output signal or errors as long as the
+  // boundaries: a last bin would come from a boundary never converted.
+  for (const Row r : {Row{"x_too_short", 2, 3, 2, y}, Row{"e_too_short", 1, 3, 2, e},
+                      Row{"imin_below_1", 0, 2, 1, y}, Row{"signal_too_long", 1, 3, 3, y},
+                      Row{"errors_too_long", 1, 3, 2, y, 3}}) {
     SCOPED_TRACE(r.name);
     clear_remarks();
-    std::vector<double> xout(r.nx, nan), yout(r.ny, nan), eout(2, nan);
+    std::vector<double> xout(r.nx, nan), yout(r.ny, nan), eout(r.ne, nan);
     EXPECT_EQ(tofspec::units_convert(x, y, r.e, 0, 0.8, 20, r.imin, 3, 2, 1, 1, 0, 0, 1,
                                      0, 0, xout, yout, eout),
               kernel_failure);

@@ -19,6 +19,7 @@ using ::testing::ElementsAre;
 using tofspec::kernel_failure;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
 
 struct ParameterCase {
   const char* name;
@@ -39,7 +40,15 @@ const ParameterCase parameter_cases[] = {
     {"indirect_good_parameters", 2, 3, 10, 4, 0.5, 20, false},
     {"mode_3_even_with_good_parameters", 3, 0, 10, 4, 0.5, 20, true},
     {"negative_mode", -1, 0, 10, 4, 0.5, 20, true},
-    {"nan_is_never_caught", 1, nan, nan, nan, nan, nan, false},
+    {"nan_parameters_are_caught", 1, nan, nan, nan, nan, nan, true},
+    {"elastic_infinite_primary_path", 0, 0, inf, 4, 0.5, 0, true},
+    {"elastic_nan_secondary_path", 0, 0, 10, nan, 0.5, 0, true},
+    {"elastic_nan_delta", 0, nan, 10, 4, 0.5, 0, true},
+    {"elastic_infinite_angle", 0, 0, 10, 4, -inf, 0, true},
+    {"elastic_nan_efix", 0, 0, 10, 4, 0.5, nan, true},
+    {"direct_infinite_efix", 1, 0, 10, 4, 0.5, inf, true},
+    {"indirect_negative_primary_path", 2, 0, -10, 4, 0.5, 20, true},
+    {"direct_largest_finite_parameters", 1, 1e308, 1e308, 1e308, 1e308, 1e308, false},
 };
 
 TEST(UnitsCheckParameters, matches_table) {

@@ -9,6 +9,11 @@
 namespace tofspec::reference {
 
 // The spacings of x as a work array, and the end points of yd and ed set to 0.
+// An error is a size, on descending x too: the span's size, a NaN left as it is.
+inline double size_of(double span) {
+  return span < 0 ? -span : span;
+}
+
 inline std::vector<double> spacings_and_zero_ends(const std::vector<double>& x,
                                                   std::vector<double>& yd,
                                                   std::vector<double>& ed) {
@@ -39,7 +44,7 @@ inline void first_by_two_passes(const std::vector<double>& x,
     const double r = dx[i - 1] / dx[i];
     const double left = e[i - 1] / r, middle = (r - 1.0 / r) * e[i], right = r * e[i + 1];
     ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
-            (1.0 / (dx[i - 1] + dx[i]));
+            size_of(1.0 / (dx[i - 1] + dx[i]));
   }
 }
 
@@ -56,7 +61,7 @@ inline void second_by_two_passes(const std::vector<double>& x,
     const double middle = (1.0 / dx[i - 1] + 1.0 / dx[i]) * e[i];
     const double right = e[i + 1] / dx[i], left = e[i - 1] / dx[i - 1];
     ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
-            (2.0 / (dx[i - 1] + dx[i]));
+            size_of(2.0 / (dx[i - 1] + dx[i]));
   }
 }
 

@@ -70,7 +70,7 @@ inline BoundaryList boundaries_as_read(const std::vector<double>& xbounds,
       if (!x_checked) {
         x_checked = true;
         for (std::size_t i = 1; i < v.size(); ++i)
-          if (v[i] - v[i - 1] <= 0)
+          if (!(v[i] - v[i - 1] > 0))
             return fail();
       }
       part.push_back(lo);

@@ -22,7 +22,10 @@ inline Expected bin_by_bin(double DX, const std::vector<double>& x,
       continue;
     double sum_y = 0, sum_e2 = 0;
     for (std::size_t k = start; k < j; ++k) {
+      // A bin of zero width adds nothing, not even a NaN or an infinity.
       const double w = x[k + 1] - x[k];
+      if (w == 0)
+        continue;
       sum_y += w * y[k];
       sum_e2 += (w * e[k]) * (w * e[k]);
     }
