@@ -35,11 +35,12 @@ demo:
 
 # Kernels beside their streaming floors, then whole calls from Octave beside the
 # floor MEX, the vectorised Octave peers and numpy; peak memory; many spectra
-# sequentially and with parcellfun.
+# sequentially and with parcellfun; matrices of spectra in one call.
 bench:
 	tools/deps.sh bench
 	$(MAKE) --no-print-directory all
-	cmake --build $(BUILD) -j $(JOBS) --target tofspec_bench tofspec_floor_mex
+	cmake --build $(BUILD) -j $(JOBS) --target tofspec_bench tofspec_floor_mex \
+	  tofspec_spectra_floor_mex
 	@echo "Running the kernel benchmarks (a few minutes)..."
 	$(BUILD)/bench/tofspec_bench --benchmark_out=$(BUILD)/bench/kernels.json \
 	  --benchmark_out_format=json > $(BUILD)/bench/kernels.txt
@@ -51,6 +52,14 @@ bench:
 	bench/peak_memory.sh $(BUILD)
 	@echo "Many spectra, one after the other and over the cores:"
 	$(OCTAVE) --path $(BUILD)/mex examples/many_spectra.m
+	@echo "Matrices of spectra: one thread, the chosen threads, all threads:"
+	$(OCTAVE) --path $(BUILD)/mex bench/spectra_threads.m
+	@echo "Matrices of spectra against loops, parcellfun and their floor (minutes):"
+	@# Octave 7.3 ends with a segmentation fault at exit once parcellfun's forked
+	@# workers have run a MEX file (modules of every version alike); the table
+	@# is complete by then, so that exit status alone is let pass.
+	$(OCTAVE) --path $(BUILD)/mex --path $(BUILD)/bench/mex --path bench \
+	  bench/spectra_compare.m; status=$$?; [ $$status -eq 0 ] || [ $$status -eq 139 ]
 
 # The working tree's speed against revision BASE, old and new interleaved: whole
 # calls from Octave and the kernel benchmarks, new/old per case and size, "!"

@@ -2,7 +2,8 @@
 % Version 0.1.0 (R2017b) 21-Dec-2026
 %
 % Each spectrum is three column vectors: x (abscissae or bin boundaries), y (the
-% signal) and e (its standard errors).
+% signal) and e (its standard errors). A matrix y (and e) is a set of spectra,
+% one per column, all taken in one call on all cores.
 %
 % Rebinning and regrouping (histogram data)
 %   gridcopy - Rebin histogram data onto new bin boundaries, with errors.

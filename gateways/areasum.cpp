@@ -8,17 +8,23 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "areasum";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(5, texts::areasum::usage, 2, texts::areasum::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   f.at_least(1, nx);
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
+}
+
+void spectrum(host::Frame& f) {
   // The search for the limits assumes ascending abscissae and limits that are
   // numbers (an empty limit is none and passes).
   f.ascending(1);
@@ -26,6 +32,7 @@ void steps(host::Frame& f) {
     f.numbers(k, f.elements(k) == 0 ? 0 : 1);
   if (f.failed())
     return;
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Only the first element of a limit counts; an empty one leaves the integral
   // open to that end of the data.
   const auto limit = [&f](int k) -> std::optional<double> {
@@ -40,5 +47,18 @@ void steps(host::Frame& f) {
   // A warning leaves its result standing; a failure must not pass as a zero integral.
   f.stop_if(IERR != 0 && IERR != integration_warning, texts::areasum::integrating, IERR);
 }
+
+} // namespace
+
+// One integral per spectrum: ans and err are 1-by-m rows, as trapz(x, Y) gives.
+const host::Module module{
+    .name = "areasum",
+    .checks = checks,
+    .lengths = lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::limit, host::Role::limit},
+    .outputs = {host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

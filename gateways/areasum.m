@@ -15,7 +15,21 @@
 %   interpolated there), and each point's error enters with its whole weight.
 %   A limit beyond its own end of the data is pulled in to that end, with a
 %   printed warning, and the result is returned. x and y must be column vectors
-%   (pass x(:)); e and the limits may have any shape.
+%   (pass x(:)); e and the limits are read for their elements.
+%
+%   Matrix of spectra: [ans, err] = areasum(x, Y, E, xlo, xhi)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns; xlo and xhi are each a scalar, empty, or m
+%   values, one per spectrum. ans and err are 1-by-m rows (as trapz(x, Y)
+%   gives), element j bit for bit what spectrum j alone gives.
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:areasum:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -47,6 +61,12 @@
 %!error id=tofspec:areasum:nargin [s, ds] = areasum ((0:4)', (1:4)', ones (4, 1), 0.5);
 %!error id=tofspec:areasum:notColumn [s, ds] = areasum (0:4, (1:4)', ones (4, 1), 0.5, 3.5);
 %!error id=tofspec:areasum:notAscending [s, ds] = areasum ((4:-1:0)', (1:4)', ones (4, 1), 0.5, 3.5);
+
+%!test
+%! % One integral per spectrum, each its own limits: 1-by-m rows.
+%! [s, ds] = areasum ((0:4)', [ones(4, 1), 2 * ones(4, 1)], ones (4, 2), [0; 1], 4);
+%! assert (s, [4, 6]);
+%! assert (size (ds), [1, 2]);
 
 %!demo
 %! % The area under a peak on point data between two limits, with its error.

@@ -13,8 +13,6 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "axisconv";
-
 namespace {
 
 constexpr std::size_t unit_text_length = 10;
@@ -56,12 +54,13 @@ bool different_units(const UnitText& in, const UnitText& out, std::int32_t emode
   return code(in, code_in) && code(out, code_out) && code_in != code_out;
 }
 
-} // namespace
-
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(11, texts::axisconv::usage, 3, texts::axisconv::outputs);
   f.inputs({4, 11});
   f.columns({1});
+}
+
+void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1);
   f.at_least(1, nx);
   f.at_least(2, std::int64_t{nx} - 1);
@@ -70,8 +69,10 @@ void steps(host::Frame& f) {
     f.at_least(k, 1);
   f.exactly(2, std::int64_t{nx} - 1);
   f.exactly(3, std::int64_t{nx} - 1);
-  if (f.failed())
-    return;
+}
+
+void spectrum(host::Frame& f) {
+  const std::int32_t nx = f.rows(1);
 
   // A string scalar that cannot be read as characters ends the call here.
   const UnitText units_in = unit_text(f, 4), units_out = unit_text(f, 11);
@@ -110,5 +111,21 @@ void steps(host::Frame& f) {
   f.stop_if(IERR != 0, texts::axisconv::output_arrays, IERR,
             host::StatusField::no_blanks);
 }
+
+} // namespace
+
+// x shared by all spectra or one column per spectrum; each detector may have
+// its own delta, x1, x2, twotheta and efix; the mode and units are shared.
+const host::Module module{
+    .name = "axisconv",
+    .checks = checks,
+    .lengths = lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::shared, host::Role::shared, host::Role::parameter,
+               host::Role::parameter, host::Role::parameter, host::Role::parameter,
+               host::Role::parameter, host::Role::shared},
+    .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

@@ -42,7 +42,24 @@
 %   after delta (and after the fixed-energy leg in modes 1 and 2), energy
 %   transfers below efix (mode 1) or above -efix (mode 2), Q that can be reached
 %   on the code's branch. The same code in and out returns the spectrum as it is.
-%   x must be a column vector (pass x(:)); y and e may have any shape.
+%   x must be a column vector (pass x(:)); y and e are read for their elements.
+%
+%   Matrix of spectra: [xout, yout, eout] = axisconv(x, Y, E, units_in, emode, delta, ...)
+%
+%   y and e may be n-by-m: m spectra, one per column (detectors). x is one
+%   column for all spectra or has m columns; delta, x1, x2, twotheta and efix
+%   are each a scalar or m values, one per detector; emode and the units are
+%   shared. Column j of each output is, bit for bit, what spectrum j alone
+%   gives. xout is one column when x and all five parameters are shared, else
+%   one column per spectrum; spectra that keep ranges of different lengths are
+%   padded at their end with NaN (yout and eout too).
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:axisconv:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input or a unit that is not text
@@ -77,6 +94,13 @@
 %!error id=tofspec:axisconv:nargin [xout, yout, eout] = axisconv ((1000:1000:5000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0);
 %!error id=tofspec:axisconv:notColumn [xout, yout, eout] = axisconv (1000:1000:5000, ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
 %!error id=tofspec:axisconv:notAscending [xout, yout, eout] = axisconv ((5000:-1000:1000)', ones (4, 1), ones (4, 1), 't', 0, 0, 10, 4, 0.5, 0, 'lam');
+
+%!test
+%! % Each detector its own angle: one column each, as its own call gives.
+%! x = (1000:1000:5000)';  Y = ones (4, 2);
+%! [xo, yo, eo] = axisconv (x, Y, Y, 't', 0, 0, 10, 4, [0.5; 1], 0, 'q');
+%! [x2, y2, e2] = axisconv (x, Y(:, 2), Y(:, 2), 't', 0, 0, 10, 4, 1, 0, 'q');
+%! assert ([xo(:, 2); yo(:, 2); eo(:, 2)], [x2; y2; e2]);
 
 %!demo
 %! % One detector of a direct-geometry spectrometer (50 meV in, 10 m to the sample,

@@ -7,12 +7,15 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "binmerge";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(6, texts::binmerge::usage, 3, texts::binmerge::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // e is read for as many values as y, and each limit and the width for one.
   f.at_least(1, nx);
@@ -22,6 +25,9 @@ void steps(host::Frame& f) {
   f.at_least(5, 1);
   f.at_least(6, 1);
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
+}
+
+void spectrum(host::Frame& f) {
   // The search for the limits assumes ascending boundaries and limits that are
   // numbers: otherwise it finds positions that give plausible, wrong bins.
   f.ascending(1);
@@ -29,6 +35,7 @@ void steps(host::Frame& f) {
     f.numbers(k, 1);
   if (f.failed())
     return;
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
   const double xlo = f.data(4)[0], dx = f.data(5)[0], xhi = f.data(6)[0];
   std::int32_t IERR = 0, m = 0;
   binmerge_get_marr(IERR, xlo, dx, xhi, nx, f.data(1), m);
@@ -43,5 +50,19 @@ void steps(host::Frame& f) {
            xout.data(), yout.data(), eout.data());
   f.stop_if(IERR != 0, texts::binmerge::regrouping, IERR);
 }
+
+} // namespace
+
+// x shared by all spectra or one column per spectrum; the new bins' limits
+// and width shared.
+const host::Module module{
+    .name = "binmerge",
+    .checks = checks,
+    .lengths = lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::shared, host::Role::shared, host::Role::shared},
+    .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

@@ -15,7 +15,22 @@
 %   Input bins are never split, so the merged bins keep their counts (signal
 %   times width). Input bins left at the top that cannot reach the width before
 %   xhi are dropped; dx = 0 keeps every complete input bin in the range. x and y
-%   must be column vectors (pass x(:)); e may have any shape.
+%   must be column vectors (pass x(:)); e is read for its elements.
+%
+%   Matrix of spectra: [xout, yout, eout] = binmerge(x, Y, E, xlo, dx, xhi)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns; xlo, dx and xhi are shared. Column j of each
+%   output is, bit for bit, what spectrum j alone gives. xout is one column
+%   when x is shared, else one column per spectrum, shorter ones padded at
+%   their end with NaN (yout and eout too).
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:binmerge:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -46,6 +61,12 @@
 %!error id=tofspec:binmerge:nargin [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), 0, 2);
 %!error id=tofspec:binmerge:notColumn [xout, yout, eout] = binmerge ((0:5)', 1:5, ones (5, 1), 0, 2, 5);
 %!error id=tofspec:binmerge:notFinite [xout, yout, eout] = binmerge ((0:5)', (1:5)', ones (5, 1), NaN, 2, 5);
+
+%!test
+%! % A shared x gives one xout for every spectrum.
+%! [xout, yout, eout] = binmerge ((0:4)', [1 2; 3 4; 5 6; 7 8], ones (4, 2), 0, 2, 4);
+%! assert (xout, [0; 2; 4]);
+%! assert (yout, [2 3; 6 7]);
 
 %!demo
 %! % Narrow, noisy bins merged until each new bin is at least 1 wide.

@@ -6,12 +6,15 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "deglitch";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(5, texts::deglitch::usage, 2, texts::deglitch::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Point data read x for nx values, histogram data for ny + 1 boundaries; an
   // empty y reads nothing of x.
@@ -21,8 +24,11 @@ void steps(host::Frame& f) {
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.at_least(4, 4);
-  if (f.failed())
-    return;
+}
+
+void spectrum(host::Frame& f) {
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   // Options that combine to no selector would otherwise return zeros as a result.
   const std::optional<unsigned> selector = deglitch_selector(f.data(4));
   if (!selector) {
@@ -47,5 +53,18 @@ void steps(host::Frame& f) {
   // A positive count below ny is a normal result; only removing every point stops.
   f.stop_if(IERR == ny, texts::deglitch::all_removed, IERR);
 }
+
+} // namespace
+
+// x shared by all spectra or one column per spectrum; options and values shared.
+const host::Module module{
+    .name = "deglitch",
+    .checks = checks,
+    .lengths = lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::shared, host::Role::shared},
+    .outputs = {host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

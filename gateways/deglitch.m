@@ -22,7 +22,20 @@
 %   never on the first or last of those, and with both on a point must fail both.
 %   Options combine as 8*o1 + 4*o2 + 2*o3 + o4 after rounding, its binary digits
 %   switching the thresholds ([0 0 0 2] is the ratio test). x and y must be
-%   column vectors (pass x(:)); e, options and values may have any shape.
+%   column vectors (pass x(:)); e, options and values are read for their elements.
+%
+%   Matrix of spectra: [yout, eout] = deglitch(x, Y, E, options, values)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns; options and values are shared. Column j of yout
+%   and eout is, bit for bit, what spectrum j alone gives.
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:deglitch:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -51,6 +64,13 @@
 %!error id=tofspec:deglitch:nargin [yout, eout] = deglitch ((1:5)', ones (5, 1), ones (5, 1), [0 0 1 0]);
 %!error id=tofspec:deglitch:notColumn [yout, eout] = deglitch ((1:5)', ones (1, 5), ones (5, 1), [0 0 1 0], [0 0 2 0]);
 %!error id=tofspec:deglitch:notMatched [yout, eout] = deglitch ((1:11)', ones (5, 1), ones (5, 1), [0 0 1 0], [0 0 2 0]);
+
+%!test
+%! % A matrix of spectra: each column is its own call.
+%! Y = [1 1; 1 1; 9 1; 1 7; 1 1];
+%! [yout, eout] = deglitch ((1:5)', Y, ones (5, 2), [0; 0; 0; 2], [0; 0; 0; 3]);
+%! [y2, e2] = deglitch ((1:5)', Y(:, 2), ones (5, 1), [0; 0; 0; 2], [0; 0; 0; 3]);
+%! assert ([yout(:, 2), eout(:, 2)], [y2, e2]);
 
 %!demo
 %! % Two spikes removed by the ratio test (over 3 times both neighbours).

@@ -1,8 +1,8 @@
 #pragma once
 // The steps gradone and gradtwo share; only the spectrum-level routine differs.
 
-#include "../host/frame.h"
 #include "../host/host_texts.h"
+#include "../host/spectra.h"
 
 #include <cstdint>
 
@@ -12,10 +12,13 @@ using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
                                     const double*, const double*, const double*, double*,
                                     double*);
 
-inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
+inline void derivative_checks(host::Frame& f) {
   f.counts(3, texts::derivative::usage, 2, texts::derivative::outputs);
   f.inputs();
   f.columns({1, 2});
+}
+
+inline void derivative_lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // Point data read x for nx values, histogram data for ny + 1 boundaries; an
   // empty y reads nothing of x.
@@ -24,12 +27,17 @@ inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
     f.at_least(1, x_read);
   f.at_least(2, ny);
   f.at_least(3, ny);
+  if (ny > 0)
+    f.exactly(1, x_read);
+}
+
+inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate) {
+  const std::int32_t nx = f.rows(1), ny = f.rows(2);
+  const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   // x of another length than the data is another spectrum's; e matches y. The
   // formulas hold for either direction of x, but not for a NaN in it.
-  if (ny > 0) {
-    f.exactly(1, x_read);
+  if (ny > 0)
     f.numbers(1, x_read);
-  }
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
   if (f.failed())
     return;
@@ -40,5 +48,11 @@ inline void derivative_steps(host::Frame& f, SpectrumDerivative differentiate) {
   differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data());
   f.stop_if(IERR != 0, texts::derivative::differentiating, IERR);
 }
+
+// x shared by all spectra or one column per spectrum.
+inline constexpr std::array<host::Role, host::most_inputs> derivative_inputs = {
+    host::Role::abscissa, host::Role::spectra, host::Role::spectra};
+inline constexpr std::array<host::Shape, 3> derivative_outputs = {host::Shape::spectra,
+                                                                  host::Shape::spectra};
 
 } // namespace tofspec::gateway

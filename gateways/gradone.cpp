@@ -4,10 +4,13 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "gradone";
-
-void steps(host::Frame& f) {
-  derivative_steps(f, gradone);
-}
+const host::Module module{
+    .name = "gradone",
+    .checks = derivative_checks,
+    .lengths = derivative_lengths,
+    .spectrum = [](host::Frame& f) { derivative_spectrum(f, gradone); },
+    .inputs = derivative_inputs,
+    .outputs = derivative_outputs,
+};
 
 } // namespace tofspec::gateway

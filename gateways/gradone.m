@@ -13,8 +13,21 @@
 %   last points get 0 with error 0. Errors are propagated as independent; x may
 %   ascend or descend, and errors are never negative. A zero spacing gives Inf or
 %   NaN.
-%   x and y must be column vectors (pass x(:)); e may have any shape. An empty y
+%   x and y must be column vectors (pass x(:)); e is read for its elements. An empty y
 %   gives two empty outputs.
+%
+%   Matrix of spectra: [yd, ed] = gradone(x, Y, E)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns. Column j of yd and ed is, bit for bit, what
+%   spectrum j alone gives.
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:gradone:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -40,6 +53,11 @@
 %!error id=tofspec:gradone:nargin [yd, ed] = gradone ((1:4)', [1; 4; 9; 16]);
 %!error id=tofspec:gradone:notColumn [yd, ed] = gradone ((1:4)', [1 4 9 16], ones (4, 1));
 %!error id=tofspec:gradone:notMatched [yd, ed] = gradone ((1:11)', [1; 4; 9], ones (3, 1));
+
+%!test
+%! % A matrix of spectra: each column is its own call.
+%! [yd, ed] = gradone ((1:4)', [1 2; 4 8; 9 18; 16 32], ones (4, 2));
+%! assert (yd, [0 0; 4 8; 6 12; 0 0], 1e-12);
 
 %!demo
 %! % A peak and its first derivative, each with error bars.

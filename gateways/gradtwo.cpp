@@ -4,10 +4,13 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "gradtwo";
-
-void steps(host::Frame& f) {
-  derivative_steps(f, gradtwo);
-}
+const host::Module module{
+    .name = "gradtwo",
+    .checks = derivative_checks,
+    .lengths = derivative_lengths,
+    .spectrum = [](host::Frame& f) { derivative_spectrum(f, gradtwo); },
+    .inputs = derivative_inputs,
+    .outputs = derivative_outputs,
+};
 
 } // namespace tofspec::gateway

@@ -12,7 +12,20 @@
 %   point and its two neighbours; the first and last points get 0 with error 0.
 %   Errors are propagated as independent; x may ascend or descend, and errors
 %   are never negative. A zero spacing gives Inf or NaN. x and y must be column vectors
-%   (pass x(:)); e may have any shape. An empty y gives two empty outputs.
+%   (pass x(:)); e is read for its elements. An empty y gives two empty outputs.
+%
+%   Matrix of spectra: [yd, ed] = gradtwo(x, Y, E)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns. Column j of yd and ed is, bit for bit, what
+%   spectrum j alone gives.
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:gradtwo:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -38,6 +51,12 @@
 %!error id=tofspec:gradtwo:nargin [yd, ed] = gradtwo ((1:4)', [1; 4; 9; 16]);
 %!error id=tofspec:gradtwo:notColumn [yd, ed] = gradtwo ((1:4)', [1 4 9 16], ones (4, 1));
 %!error id=tofspec:gradtwo:notMatched [yd, ed] = gradtwo ((1:4)', [1; 4; 9; 16], ones (5, 1));
+
+%!test
+%! % A matrix of spectra: each column is its own call.
+%! [yd, ed] = gradtwo ((1:4)', [1 2; 4 8; 9 18; 16 32], ones (4, 2));
+%! [y2, e2] = gradtwo ((1:4)', [2; 8; 18; 32], ones (4, 1));
+%! assert ([yd(:, 2), ed(:, 2)], [y2, e2]);
 
 %!demo
 %! % A peak and its second derivative, each with error bars.

@@ -7,15 +7,18 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "gridcopy";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(4, texts::gridcopy::usage, 2, texts::gridcopy::outputs);
   f.inputs();
   f.columns({1, 4});
+}
+
+void spectrum(host::Frame& f) {
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
-  histogram_and_fourth_input_lengths(f);
-  // Unordered new boundaries would give bins of negative width, and errors below 0.
+  // Unordered boundaries would give bins of negative width, and errors below 0.
+  f.ascending(1);
   f.ascending(4);
   if (f.failed())
     return;
@@ -28,5 +31,18 @@ void steps(host::Frame& f) {
                  eout.data());
   f.stop_if(IERR != 0, texts::gridcopy::rebinning, IERR);
 }
+
+} // namespace
+
+// x and xout each shared by all spectra or one column per spectrum.
+const host::Module module{
+    .name = "gridcopy",
+    .checks = checks,
+    .lengths = histogram_and_fourth_input_lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::abscissa},
+    .outputs = {host::Shape::spectra, host::Shape::spectra},
+};
 
 } // namespace tofspec::gateway

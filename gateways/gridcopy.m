@@ -11,8 +11,22 @@
 %   its own full width, so the integral sum(y .* diff(x)) is kept where xout covers
 %   x; a new bin only partly covered is diluted towards 0, and one outside x is 0.
 %   Errors add in quadrature with the same weights. A new bin of zero width gives
-%   NaN. x and xout must be column vectors (pass x(:)); y and e may have any
-%   shape, with one value per bin of x.
+%   NaN. x and xout must be column vectors (pass x(:)); y and e are read for
+%   their elements, one value per bin of x.
+%
+%   Matrix of spectra: [yout, eout] = gridcopy(x, Y, E, xout)
+%
+%   y and e may be n-by-m: m spectra, one per column. x and xout are each one
+%   column for all spectra or have m columns, one per spectrum. Column j of
+%   yout and eout is, bit for bit, what spectrum j alone gives; with xout per
+%   spectrum, shorter columns are padded at their end with NaN.
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:gridcopy:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -40,6 +54,15 @@
 %!error id=tofspec:gridcopy:nargin [yout, eout] = gridcopy ([0; 1; 2], [1; 3], [1; 1]);
 %!error id=tofspec:gridcopy:notColumn [yout, eout] = gridcopy ([0 1 2], [1; 3], [1; 1], [0; 2]);
 %!error id=tofspec:gridcopy:notAscending [yout, eout] = gridcopy ([0; NaN; 2], [1; 3], [1; 1], [0; 2]);
+
+%!test
+%! % A matrix of spectra: each column is its own call, bit for bit.
+%! x = [0; 1; 2];  Y = [1 5; 3 6];  E = [1 2; 1 2];
+%! [yout, eout] = gridcopy (x, Y, E, [0; 0.5; 2]);
+%! [y2, e2] = gridcopy (x, Y(:, 2), E(:, 2), [0; 0.5; 2]);
+%! assert (size (yout), [2, 2]);
+%! assert ([yout(:, 2), eout(:, 2)], [y2, e2]);
+%!error id=tofspec:gridcopy:notMatched [yout, eout] = gridcopy ([0; 1; 2], [1 5; 3 6], [1; 1], [0; 2]);
 
 %!demo
 %! % A coarse peak rebinned onto finer bins: each fine bin takes the mean density.

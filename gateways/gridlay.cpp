@@ -9,16 +9,20 @@
 
 namespace tofspec::gateway {
 
-const char* const module_name = "gridlay";
+namespace {
 
-void steps(host::Frame& f) {
+void checks(host::Frame& f) {
   f.counts(4, texts::gridlay::usage, 3, texts::gridlay::outputs);
   f.inputs();
   f.columns({1, 4});
-  const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
-  histogram_and_fourth_input_lengths(f);
+}
+
+void spectrum(host::Frame& f) {
+  // The kept boundaries of x are found by searching it, which assumes them ascending.
+  f.ascending(1);
   if (f.failed())
     return;
+  const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
   const double *x = f.data(1), *xbounds = f.data(4);
   std::int32_t IERR = 0, m = 0;
   spectrum_rebin_get_marr(IERR, ndesc, xbounds, nx, x, m);
@@ -37,5 +41,32 @@ void steps(host::Frame& f) {
                  eout.data());
   f.stop_if(IERR != 0, texts::gridlay::rebinning, IERR);
 }
+
+// A descriptor of linear and logarithmic ranges only builds the same grid
+// whatever x is; a range of width 0 (and the two-value form) keeps x's own.
+bool grid_without_x(const host::Frame& call) {
+  const host::Input& d = call.input(4);
+  const std::size_t n = d.rows;
+  if (n < 3 || n % 2 == 0 || d.elements() < n)
+    return false;
+  for (std::size_t r = 1; r < n; r += 2)
+    if (!(d.data[r] > 0 || d.data[r] < 0))
+      return false;
+  return true;
+}
+
+} // namespace
+
+// x shared by all spectra or one column per spectrum; the descriptor shared.
+const host::Module module{
+    .name = "gridlay",
+    .checks = checks,
+    .lengths = histogram_and_fourth_input_lengths,
+    .spectrum = spectrum,
+    .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
+               host::Role::shared},
+    .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},
+    .grid_shared = grid_without_x,
+};
 
 } // namespace tofspec::gateway

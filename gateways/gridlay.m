@@ -14,7 +14,23 @@
 %
 %   A range whose length is a whole number of widths, up to rounding, gets no
 %   sliver bin at its end. x and xbounds must be column vectors (pass x(:)); y
-%   and e may have any shape.
+%   and e are read for their elements.
+%
+%   Matrix of spectra: [xout, yout, eout] = gridlay(x, Y, E, xbounds)
+%
+%   y and e may be n-by-m: m spectra, one per column. x is one column for all
+%   spectra or has m columns; xbounds is shared. Column j of each output is,
+%   bit for bit, what spectrum j alone gives. xout is one column when x is
+%   shared or xbounds keeps none of x's boundaries (no range of width 0), else
+%   one column per spectrum, shorter ones padded at their end with NaN (yout
+%   and eout too).
+%   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
+%   there (its rows of y and e beyond are not read), so the padded outputs of
+%   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
+%   not agree end the call (notMatched); the lowest-numbered failing spectrum
+%   ends it with its usual text behind its number ("Spectrum 12: ..."), and a
+%   line printed by many spectra is printed once, with how many printed it.
+%   Large calls run on all cores (TOFSPEC_NUM_THREADS=k caps the threads).
 %
 %   Errors (identifier tofspec:gridlay:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
@@ -50,6 +66,13 @@
 %!error id=tofspec:gridlay:nargin [xout, yout, eout] = gridlay ((0:2)', [1; 3], [1; 1]);
 %!error id=tofspec:gridlay:notColumn [xout, yout, eout] = gridlay ((0:2)', [1; 3], [1; 1], [0 1 2]);
 %!error id=tofspec:gridlay:notMatched [xout, yout, eout] = gridlay ((0:2)', [1; 3; 5], [1; 1; 1], [0; 1; 2]);
+
+%!test
+%! % Each spectrum its own x: a grid per spectrum, the shorter padded with NaN.
+%! X = [0 0; 1 2; 2 NaN];  Y = [1 5; 3 NaN];
+%! [xout, yout, eout] = gridlay (X, Y, Y, [0; 0; 2]);
+%! assert (xout, [0 0; 1 2; 2 NaN]);
+%! assert (yout(:, 2), [5; NaN]);
 
 %!demo
 %! % A spectrum on fine bins laid onto logarithmic bins (each half as wide again as

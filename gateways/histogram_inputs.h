@@ -1,7 +1,7 @@
 #pragma once
 // The lengths gridcopy and gridlay share: x read for its rows, y and e for one
-// value per bin (neither more nor fewer), input 4 for its rows; and x ascending,
-// as the walk over the bins assumes.
+// value per bin (neither more nor fewer), input 4 for its rows. (x ascending, a
+// check of its values, is each module's own first step for a spectrum.)
 
 #include "../host/frame.h"
 
@@ -17,7 +17,6 @@ inline void histogram_and_fourth_input_lengths(host::Frame& f) {
   f.at_least(4, f.rows(4));
   f.exactly(2, std::int64_t{nx} - 1);
   f.exactly(3, std::int64_t{nx} - 1);
-  f.ascending(1);
 }
 
 } // namespace tofspec::gateway

@@ -5,5 +5,5 @@
 extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                            const mxArray* prhs[]) {
   tofspec::host::Call call{nlhs, plhs, nrhs, prhs};
-  tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, call);
+  tofspec::host::run(tofspec::gateway::module, call);
 }

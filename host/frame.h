@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 namespace tofspec::host {
 
@@ -32,13 +33,47 @@ enum class Why {
   vectorWidth
 };
 
+// What a frame knows of one input. The frame of a call reads it from the host
+// once, on the host's thread; the frame of one spectrum holds a view of it (a
+// column, an element) and never calls the host.
+struct Input {
+  bool numeric = false;
+  bool characters = false;    // known for text inputs only
+  bool string_scalar = false; // known for text inputs only
+  bool real_double = false;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+  const double* data = nullptr; // a real double array's first element
+  std::size_t elements() const { return rows * columns; }
+};
+
+// Where the frame of one spectrum puts its outputs (spectra.cpp).
+class OutputSink {
+public:
+  virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
+
+protected:
+  ~OutputSink() = default;
+};
+
+inline constexpr int most_inputs = 12;
+
 // What one call hands its module, as the host that runs it has it (mex_access.cpp,
 // oct/access.cpp).
 struct Call;
+inline constexpr std::size_t text_capacity = 64;
 
 class Frame {
 public:
   Frame(const char* module, Call& call);
+  // The frame of one spectrum of call: inputs replaced by views, texts as the
+  // call's frame kept them, outputs into sink. A one-column input whose bit
+  // is set in exact (bit k for input k) must have exactly the rows a length
+  // check asks for.
+  Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
+        unsigned exact);
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
   // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
   void counts(int n_in, const char* usage, int n_out, const char* outputs);
@@ -63,6 +98,8 @@ public:
   void numbers(int k, std::int64_t n);
   // Ends the call with the given text.
   void fail(Why why, const char* text);
+  // Ends the call with a text and identifier made elsewhere (another frame's).
+  void fail_as(std::string_view identifier, std::string_view text);
   // Ends the call with the status message when condition holds.
   void stop_if(bool condition, const char* prefix, std::int32_t IERR,
                StatusField field = StatusField::blanks_after);
@@ -93,25 +130,53 @@ public:
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }
 
+  int input_count() const { return nrhs_; }
+  int output_count() const { return nlhs_; }
+  const Input& input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
+  bool is_text_input(int k) const { return (text_inputs_ >> k & 1U) != 0; }
+  // Creates output slot (from 0) as a rows-by-columns double array with its
+  // elements unset and hands it to the host (the call's frame, on the host's
+  // thread, only). An output already in the slot stays alive, its elements as
+  // they were, until release_previous.
+  std::span<double> output_matrix(int slot, std::size_t rows, std::size_t columns);
+  void release_previous(int slot);
+  // The host's own cap on threads, if it has one (the host's thread only).
+  unsigned host_thread_setting();
+  // Reads every text input into the frame (the host's thread only), so that
+  // the frames of spectra can hand them out.
+  void keep_texts();
+
 private:
   void not_text(int k);
 
   const char* module_;
-  Call& call_;
+  Call* call_; // null in a spectrum's frame, which never calls the host
+  int nlhs_;
+  int nrhs_;
+  OutputSink* sink_ = nullptr;
+  unsigned exact_ = 0;
   bool failed_ = false;
+  unsigned text_inputs_ = 0;
+  std::array<Input, most_inputs> inputs_{};
+  // Filled by keep_texts before anything reads them.
+  std::array<std::array<char, text_capacity>, most_inputs> texts_;
+  // A spectrum's frame reads the texts its call's frame kept.
+  const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
   std::array<char, 128> text_{};
   std::array<char, 64> identifier_{};
 };
 
 using Steps = void (*)(Frame&);
 
-// Runs steps in a frame and raises the host error, if any, after the frame is
-// gone. Nothing of the module's own escapes towards the host (std::bad_alloc
-// ends the call with "Out of memory.", anything else with "Internal error."),
-// but what the host itself raised inside one of its calls is handed back to it
-// unchanged, once the frame is gone: Octave, for one, reports the memory that
-// its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH is refused
-// (base/vector_width.h) every call ends before its steps, saying so.
-void run(const char* module, Steps steps, Call& call);
+struct Module;
+
+// Runs a module's steps in a frame (over its spectra, spectra.h) and raises the
+// host error, if any, after the frame is gone. Nothing of the module's own escapes
+// towards the host (std::bad_alloc ends the call with "Out of memory.", anything else
+// with "Internal error."), but what the host itself raised inside one of its calls is
+// handed back to it unchanged, once the frame is gone: Octave, for one, reports the
+// memory that its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH
+// is refused (base/vector_width.h) every call ends before its steps, saying so.
+void run(const Module& module, Call& call);
 
 } // namespace tofspec::host

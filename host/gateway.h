@@ -1,12 +1,12 @@
 #pragma once
-// What each gateway source defines: its module's name and its list of steps.
-// The host's entry point (entry.cpp) runs them.
+// What each gateway source defines: its module, a list of steps in three parts
+// and how its inputs and outputs map onto spectra (spectra.h). The host's entry
+// point (entry.cpp) runs it.
 
-#include "frame.h"
+#include "spectra.h"
 
 namespace tofspec::gateway {
 
-extern const char* const module_name;
-void steps(host::Frame& f);
+extern const host::Module module;
 
 } // namespace tofspec::gateway

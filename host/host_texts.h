@@ -37,6 +37,25 @@ inline constexpr char not_a_number[] = " must be a number (it is NaN).";
 inline constexpr char nan_element[] = " must hold no NaN (element ";
 inline constexpr char is_nan[] = " is NaN).";
 inline constexpr char out_of_memory[] = "Out of memory.";
+// A matrix of spectra whose inputs do not agree in shape: "Input #3 must be
+// 9-by-7 (it is 9-by-6).", "Input #1 must have 1 or 7 columns (it has 3).",
+// "Input #2 must have 9 rows (it has 8).".
+inline constexpr char must_be[] = " must be ";
+inline constexpr char it_is[] = " (it is ";
+inline constexpr char one_or[] = " must have 1 or ";
+inline constexpr char none_one_or[] = " must have 0, 1 or ";
+inline constexpr char columns_it_has[] = " columns (it has ";
+inline constexpr char rows_it_has[] = " rows (it has ";
+// Before the text of the failure of one spectrum of a matrix: "Spectrum 12: ".
+inline constexpr char spectrum[] = "Spectrum ";
+inline constexpr char spectrum_end[] = ": ";
+// After a line that spectra of a matrix printed: "  (printed by 12 spectra,
+// the first spectrum 3)".
+inline constexpr char printed_by[] = "  (printed by ";
+inline constexpr char spectra_first[] = " spectra, the first spectrum ";
+inline constexpr char printed_end[] = ")";
+inline constexpr char printed_by_one[] = "  (printed by spectrum ";
+inline constexpr char printed_alone[] = " alone)";
 inline constexpr char internal_error[] = "Internal error.";
 // Around a refused TOFSPEC_VECTOR_WIDTH and the widths the processor has:
 // "TOFSPEC_VECTOR_WIDTH=avx512 is not a width this processor has (it has

@@ -7,6 +7,7 @@
 #include "host_call.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 namespace tofspec::host::access {
@@ -50,8 +51,12 @@ std::size_t rows(const Call& call, int k) {
   return mxGetM(input(call, k));
 }
 
+// Every dimension after the first counts as columns. GNU Octave's mxGetN builds
+// the whole list of dimensions on the heap, so only an array of no rows asks.
 std::size_t columns(const Call& call, int k) {
-  return mxGetN(input(call, k));
+  const mxArray* a = input(call, k);
+  const std::size_t rows = mxGetM(a);
+  return rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / rows;
 }
 
 std::size_t elements(const Call& call, int k) {
@@ -111,13 +116,50 @@ bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& k
   return made;
 }
 
-std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
+std::span<double> create_output(Call& call, int slot, std::size_t rows,
+                                std::size_t columns, bool zeroed) {
   mxArray* a = host_call([&] {
-    return zeroed ? mxCreateDoubleMatrix(rows, 1, mxREAL)
-                  : mxCreateUninitNumericMatrix(rows, 1, mxDOUBLE_CLASS, mxREAL);
+    return zeroed ? mxCreateDoubleMatrix(rows, columns, mxREAL)
+                  : mxCreateUninitNumericMatrix(rows, columns, mxDOUBLE_CLASS, mxREAL);
   });
+  const auto s = static_cast<std::size_t>(slot);
+  if (call.made[s] != nullptr)
+    call.previous[s] = call.made[s];
+  call.made[s] = a;
   call.plhs[slot] = a;
-  return {mxGetPr(a), rows};
+  return {mxGetPr(a), rows * columns};
+}
+
+void release_previous(Call& call, int slot) {
+  mxArray*& previous = call.previous[static_cast<std::size_t>(slot)];
+  if (previous != nullptr)
+    host_call([&] { mxDestroyArray(previous); });
+  previous = nullptr;
+}
+
+unsigned host_thread_setting(Call&) {
+#if defined(HAVE_OCTAVE)
+  // GNU Octave keeps no such setting of its own (its maxNumCompThreads is a
+  // legacy stub).
+  return std::numeric_limits<unsigned>::max();
+#else
+  // MATLAB's maxNumCompThreads: 1 inside a parfor worker, as the user set it
+  // otherwise.
+  mxArray* out = nullptr;
+  mxArray* failure = host_call(
+      [&] { return mexCallMATLABWithTrap(1, &out, 0, nullptr, "maxNumCompThreads"); });
+  unsigned setting = std::numeric_limits<unsigned>::max();
+  if (failure == nullptr && out != nullptr && mxIsDouble(out) &&
+      mxGetNumberOfElements(out) == 1) {
+    const double value = mxGetPr(out)[0];
+    if (value >= 1 && value < 1e6)
+      setting = static_cast<unsigned>(value);
+  }
+  for (mxArray* made : {failure, out})
+    if (made != nullptr)
+      host_call([&] { mxDestroyArray(made); });
+  return setting;
+#endif
 }
 
 // The host reclaims the outputs of a call that ends in an error.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <new>
 
 namespace tofspec::host::access {
@@ -130,21 +131,36 @@ namespace {
 
 } // namespace
 
-std::span<double> create_output(Call& call, int slot, std::size_t rows, bool zeroed) {
-  const dim_vector dims(static_cast<octave_idx_type>(rows), 1);
-  NDArray& a = call.outputs[static_cast<std::size_t>(slot)];
+std::span<double> create_output(Call& call, int slot, std::size_t rows,
+                                std::size_t columns, bool zeroed) {
+  const dim_vector dims(static_cast<octave_idx_type>(rows),
+                        static_cast<octave_idx_type>(columns));
+  const auto s = static_cast<std::size_t>(slot);
+  NDArray made;
   try {
-    a = zeroed ? NDArray(dims, 0.0) : NDArray(dims);
+    made = zeroed ? NDArray(dims, 0.0) : NDArray(dims);
   } catch (const std::bad_alloc&) {
-    out_of_memory(call, rows * sizeof(double));
+    out_of_memory(call, rows * columns * sizeof(double));
   }
+  call.previous[s] = std::move(call.outputs[s]);
+  call.outputs[s] = std::move(made);
   // The call holds the only reference until it returns, so the pointer stays
   // the array's own: nothing shares it, nothing unshares it.
-  return {a.fortran_vec(), rows};
+  return {call.outputs[s].fortran_vec(), rows * columns};
+}
+
+void release_previous(Call& call, int slot) {
+  call.previous[static_cast<std::size_t>(slot)] = NDArray();
+}
+
+// Octave keeps no setting of its own for the threads of a call.
+unsigned host_thread_setting(Call&) {
+  return std::numeric_limits<unsigned>::max();
 }
 
 void discard_outputs(Call& call) {
   call.outputs.clear();
+  call.previous.clear();
   call.inputs.clear();
 }
 

@@ -17,7 +17,7 @@
 // clang-format on
 
 DEFUN_DLD(TOFSPEC_MODULE, args, nargout, tofspec_help) {
-  tofspec::host::Call call(tofspec::gateway::module_name, args, nargout);
-  tofspec::host::run(tofspec::gateway::module_name, tofspec::gateway::steps, call);
+  tofspec::host::Call call(tofspec::gateway::module.name, args, nargout);
+  tofspec::host::run(tofspec::gateway::module, call);
   return call.results();
 }

@@ -1,12 +1,18 @@
 // libFuzzer target for one module (TOFSPEC_FUZZ_MODULE): every input of bytes is
 // a call; a broken rule aborts with the call described, and the sanitizers
-// report any read, write or leak outside the arrays.
+// report any read, write or leak outside the arrays. Each call whose y and e
+// are columns is also made a matrix of three spectra (y, y reversed, 2y + 1),
+// which must give, column by column, the three calls of one spectrum.
 
+#include "../../host/host_texts.h"
 #include "decode.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -14,6 +20,98 @@ const testhost::ModuleTexts& texts() {
   static const testhost::ModuleTexts m =
       testhost::module_texts(TOFSPEC_MODULE_TABLE, TOFSPEC_FUZZ_MODULE);
   return m;
+}
+
+bool real_column(const mxArray* a) {
+  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxGetN(a) == 1;
+}
+
+std::string check_matrix(const fuzzing::Call& call) {
+  if (call.inputs.size() < 3)
+    return {};
+  const mxArray* y = call.inputs[1].get();
+  const mxArray* e = call.inputs[2].get();
+  if (!real_column(y) || !real_column(e) || mxGetM(y) != mxGetM(e))
+    return {};
+  constexpr std::size_t m = 3;
+  const std::size_t n = mxGetM(y);
+  const std::vector<double> yv = testhost::values(y), ev = testhost::values(e);
+  std::vector<std::vector<double>> ys(m), es(m);
+  for (std::size_t i = 0; i < n; ++i) {
+    ys[0].push_back(yv[i]);
+    ys[1].push_back(yv[n - 1 - i]);
+    ys[2].push_back(2 * yv[i] + 1);
+    es[0].push_back(ev[i]);
+    es[1].push_back(ev[n - 1 - i]);
+    es[2].push_back(ev[i]);
+  }
+  std::vector<double> all_y, all_e;
+  for (std::size_t j = 0; j < m; ++j) {
+    all_y.insert(all_y.end(), ys[j].begin(), ys[j].end());
+    all_e.insert(all_e.end(), es[j].begin(), es[j].end());
+  }
+  std::vector<const mxArray*> inputs = call.pointers();
+  std::vector<testhost::Result> singles;
+  for (std::size_t j = 0; j < m; ++j) {
+    const testhost::Array yj = testhost::column(ys[j]), ej = testhost::column(es[j]);
+    inputs[1] = yj.get();
+    inputs[2] = ej.get();
+    singles.push_back(testhost::call(mexFunction, call.nlhs, inputs));
+  }
+  const testhost::Array Y = testhost::make(testhost::Kind::real_double, n, m, all_y);
+  const testhost::Array E = testhost::make(testhost::Kind::real_double, n, m, all_e);
+  inputs[1] = Y.get();
+  inputs[2] = E.get();
+  const testhost::Result batched = testhost::call(mexFunction, call.nlhs, inputs);
+  if (!batched.findings.empty())
+    return "matrix: " + batched.findings.front();
+  std::size_t failing = m;
+  for (std::size_t j = 0; j < m && failing == m; ++j)
+    if (singles[j].raised)
+      failing = j;
+  if (failing < m) {
+    const testhost::Result& s = singles[failing];
+    const std::string numbered = std::string(tofspec::texts::frame::spectrum) +
+                                 std::to_string(failing + 1) +
+                                 tofspec::texts::frame::spectrum_end + s.text;
+    // The call's own checks end it before any spectrum; a length that a
+    // single spectrum reads in part, a matrix must have exactly.
+    if (batched.raised &&
+        (batched.identifier == "tofspec:" TOFSPEC_FUZZ_MODULE ":notMatched" ||
+         ((batched.text == s.text || batched.text == numbered) &&
+          batched.identifier == s.identifier)))
+      return {};
+    return "matrix: spectrum " + std::to_string(failing + 1) + " fails alone with \"" +
+           s.text + "\", the matrix with \"" + batched.text + "\"";
+  }
+  // Three spectra need three times the memory of one.
+  if (batched.raised)
+    return batched.identifier == "tofspec:" TOFSPEC_FUZZ_MODULE ":notMatched" ||
+                   batched.text == tofspec::texts::frame::out_of_memory ||
+                   batched.host_fault
+               ? std::string()
+               : "matrix: fails with \"" + batched.text + "\" where no spectrum does";
+  for (std::size_t slot = 0; slot < batched.outputs.size(); ++slot) {
+    const mxArray* out = batched.outputs[slot].get();
+    const std::size_t rows = mxGetN(out) == 1 ? mxGetNumberOfElements(out) : mxGetM(out);
+    const std::vector<double> got = testhost::values(out);
+    for (std::size_t j = 0; j < m; ++j) {
+      const std::vector<double> want = testhost::values(singles[j].outputs[slot].get());
+      const bool row = mxGetM(out) == 1 && mxGetN(out) == m;
+      const std::size_t base = row ? j : (mxGetN(out) == 1 ? 0 : j * rows);
+      if (want.size() > (row ? 1 : rows))
+        return "matrix: output " + std::to_string(slot + 1) + " too short";
+      for (std::size_t i = 0; i < (row ? 1 : rows); ++i) {
+        const double w =
+            i < want.size() ? want[i] : std::numeric_limits<double>::quiet_NaN();
+        const double g = got[base + i];
+        if (std::memcmp(&g, &w, sizeof g) != 0 && !(i >= want.size() && g != g))
+          return "matrix: output " + std::to_string(slot + 1) + ", spectrum " +
+                 std::to_string(j + 1) + ", row " + std::to_string(i + 1) + " differs";
+      }
+    }
+  }
+  return {};
 }
 
 } // namespace
@@ -30,7 +128,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzzing::Call call = fuzzing::decode({data, size}, texts());
-  const std::string broken = fuzzing::check_call(mexFunction, texts(), call);
+  std::string broken = fuzzing::check_call(mexFunction, texts(), call);
+  if (broken.empty())
+    broken = check_matrix(call);
   if (!broken.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", TOFSPEC_FUZZ_MODULE, broken.c_str(),
                  call.describe().c_str());

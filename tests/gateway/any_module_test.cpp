@@ -159,6 +159,9 @@ TEST_P(AnyModule, a_row_is_refused_only_where_a_row_count_is_read) {
                    "Input #" + std::to_string(k) +
                        " must be a column vector (it is 1-by-5): pass x(:).",
                    "notColumn");
+    } else if (k == 2) {
+      // y: one spectrum per column, five here, which e (a column) does not match.
+      EXPECT_EQ(row.identifier, "tofspec:" + GetParam() + ":notMatched") << row.text;
     } else {
       // Only its elements are read: the same elements give the same result.
       EXPECT_TRUE(fuzzing::same_result(row, plain)) << row.text;

@@ -82,10 +82,9 @@ expect_printed('[a, b, c] = axisconv([3; 1; 2], [5; 6], [1; 2], ''x'', 0, 0, 10,
 [a1, b1, c1] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');
 tally(isequal({a, b, c}, {a1, b1, c1}), 'parameters are read for their first element');
 
-% y and e are read for their elements only: rows give what columns give.
-[a, b, c] = checked_call('axisconv', x, y', e', 't', 0, 0, 10, 4, 0.5, 0, 'lam');
-[a1, b1, c1] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');
-tally(isequal({a, b, c}, {a1, b1, c1}), 'rows y and e give what columns give');
+% A row y is one spectrum per column, of one bin each, which x does not match.
+expect_identifier('[a, b, c] = axisconv(x, y'', e'', ''t'', 0, 0, 10, 4, 0.5, 0, ''lam'')', ...
+                  'tofspec:axisconv:notMatched');
 
 % A scalar x is one boundary.
 [a, b, c] = checked_call('axisconv', 1000, [], [], 't', 0, 0, 10, 4, 0.5, 0, 't');

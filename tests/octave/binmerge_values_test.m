@@ -18,12 +18,17 @@ for k = 1:rows(cases)
   expect_near([label ' eout'], eout, eout_expected);
 end
 
-% Only the first element of each limit and of the width is read, and a matrix x
-% is read in column order for its row count.
+% Only the first element of each limit and of the width is read.
 [xout, yout, eout] = checked_call('binmerge', (0:5)', (1:5)', ones(5, 1), [0 3], [2; 9], [5 1]);
 expect_near('first elements of the scalars', [xout; yout; eout], [0; 2; 4; 1.5; 3.5; h; h]);
 [xout, yout, eout] = checked_call('binmerge', [0 9; 1 9; 2 9], [1; 3], [1; 1], 0, 1, 2);
 expect_near('a matrix x uses its first column', [xout; yout], [0; 1; 2; 1; 3]);
+% A matrix is one spectrum per column, each with its own x here.
+[xout, yout, eout] = checked_call('binmerge', [0 0; 1 0.5; 2 2], [1 7; 3 7], [1 1; 1 1], 0, 1, 2);
+[x1, y1, e1] = binmerge([0; 1; 2], [1; 3], [1; 1], 0, 1, 2);
+[x2, y2, e2] = binmerge([0; 0.5; 2], [7; 7], [1; 1], 0, 1, 2);
+tally(isequaln({xout, yout, eout}, {[x1, [x2; NaN]], [y1, [y2; NaN]], [e1, [e2; NaN]]}), ...
+      'a matrix gives one result per column');
 
 % A zero-width bin gives IEEE values, not an error.
 [xout, yout, eout] = binmerge([0; 1; 1; 3], [1; 2; 3], [1; 1; 1], 0, 0, 3);

@@ -72,9 +72,8 @@ end
 [yout, eout] = checked_call('gridcopy', x, y, e, xo);
 expect_near('works after a failed call', [yout, eout], [2, sqrt(2) / 2]);
 
-% y and e are read for their elements only: rows give what columns give.
-[yout, eout] = checked_call('gridcopy', x, y', e', xo);
-expect_near('rows y and e', [yout, eout], [2, sqrt(2) / 2]);
+% A row y is one spectrum per column, of one bin each here: x has two bins.
+expect_identifier('[a, b] = gridcopy(x, y'', e'', xo)', 'tofspec:gridcopy:notMatched');
 expect_identifier('[a, b] = gridcopy(x, y, e, xo'')', 'tofspec:gridcopy:notColumn');
 
 % Inputs that would give a wrong answer: x or xout with a NaN or a fall, y and
@@ -89,16 +88,21 @@ refused = {
   '[a, b] = gridcopy((0:3)'', [1; 2; 3], [1; 1; 1], [0; 1; 2; NaN])', ascending(4, 4), 'notAscending'
   '[a, b] = gridcopy(x, [y; 1], e, xo)',                         'Input #2 must have 2 elements (it has 3).', 'notMatched'
   '[a, b] = gridcopy(x, y, [e; 1], xo)',                         'Input #3 must have 2 elements (it has 3).', 'notMatched'
-  '[a, b] = gridcopy([0 7; 1 8; 2 9], [1 5; 3 6], [1 1; 1 1], [0 4; 2 4])', 'Input #2 must have 2 elements (it has 4).', 'notMatched'
 };
 for k = 1:rows(refused)
   expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:gridcopy:' refused{k, 3}]);
 end
 
-% Repeated and infinite boundaries pass; a matrix x or xout is read for its
-% first column's worth of elements, in column order.
+% Repeated and infinite boundaries pass; beside a single spectrum, a matrix x
+% or xout is read for its first column's worth of elements, in column order.
 [yout, eout] = checked_call('gridcopy', [0; 1; 1; 2], [2; 7; 4], [1; 1; 1], [-Inf; 0; 2; Inf]);
 expect_near('repeated and infinite boundaries', yout(2), 3);
 [yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1; 3], [1; 1], [0 4; 2 4]);
 expect_near('matrix x and xout use their first column', [yout, eout], [2, sqrt(2) / 2]);
+
+% A matrix is one spectrum per column, each with its own x and xout here.
+[yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1 5; 3 6], [1 1; 1 1], [0 4; 2 4]);
+[y1, e1] = gridcopy([0; 1; 2], [1; 3], [1; 1], [0; 2]);
+[y2, e2] = gridcopy([7; 8; 9], [5; 6], [1; 1], [4; 4]);
+tally(isequal([yout, eout], [y1, y2, e1, e2]), 'a matrix gives one result per column');
 finish_tests();

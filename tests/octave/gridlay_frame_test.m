@@ -69,7 +69,7 @@ refused = {
   '[a, b, c] = gridlay([0; 2; 1; 3; 4], ones(4, 1), ones(4, 1), [0; 1; 4])', ascending(3), 'notAscending'
   '[a, b, c] = gridlay(x, [y; 6], e, d)',                        'Input #2 must have 5 elements (it has 6).', 'notMatched'
   '[a, b, c] = gridlay(x, y, [e; 1], d)',                        'Input #3 must have 5 elements (it has 6).', 'notMatched'
-  '[a, b, c] = gridlay(x, [y, y], [e, e], d)',                   'Input #2 must have 5 elements (it has 10).', 'notMatched'
+  '[a, b, c] = gridlay(x, [y; y], [e; e], d)',                   'Input #2 must have 5 elements (it has 10).', 'notMatched'
 };
 for k = 1:rows(refused)
   expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:gridlay:' refused{k, 3}]);
@@ -95,8 +95,7 @@ end
 [xout, yout, eout] = checked_call('gridlay', x, y, e, d);
 expect_near('works after a failed call', xout, [0; 1; 2; 2.5; 3; 4.5; 5]);
 
-% y and e are read for their elements only: rows give what columns give.
-[a, b, c] = checked_call('gridlay', x, y', e', d);
-tally(isequal({a, b, c}, {xout, yout, eout}), 'rows y and e give what columns give');
+% A row y is one spectrum per column, of one bin each, which x does not match.
+expect_identifier('[a, b, c] = gridlay(x, y'', e'', d)', 'tofspec:gridlay:notMatched');
 expect_identifier('[a, b, c] = gridlay(x, y, e, d'')', 'tofspec:gridlay:notColumn');
 finish_tests();

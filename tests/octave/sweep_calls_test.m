@@ -190,6 +190,8 @@ e = ones(4, 1);
 h = (0:4)';
 tooshort = @(k, n) sprintf('Input #%d must have at least %d elements.', k, n);
 notcolumn = @(k, n) sprintf('Input #%d must be a column vector (it is 1-by-%d): pass x(:).', k, n);
+% A matrix y is a set of spectra, which e must match.
+unmatched = 'Input #3 must be 4-by-2 (it is 4-by-1).';
 notmatched = @(k, n, m) sprintf('Input #%d must have %d elements (it has %d).', k, n, m);
 hasnan = @(k, i) sprintf('Input #%d must hold no NaN (element %d is NaN).', k, i);
 % For each module: a call that returns normally, and what replacing each input
@@ -198,10 +200,10 @@ hasnan = @(k, i) sprintf('Input #%d must hold no NaN (element %d is NaN).', k, i
 % without value rows is held to its texts only.
 calls = {
   'gradone',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
-                          notmatched(3, 0, 4), notcolumn(2, 4), notmatched(3, 8, 4), '', ''
+                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
                           tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
   'gradtwo',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
-                          notmatched(3, 0, 4), notcolumn(2, 4), notmatched(3, 8, 4), '', ''
+                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
                           tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
   'gridcopy', {h, x, e, (0:2:4)'}, {}
   'gridlay',  {h, x, e, [0; 1; 4]}, {}
@@ -296,8 +298,10 @@ tally(swept >= 2, 'at least two modules swept');
 
 % Where a module reads an input's row count (its columns in modules.txt), a row of
 % more than one element ends the call, after the class and row-count checks of
-% every input and before the lengths; any other input is read for its elements,
-% so a row there gives what the column gives.
+% every input and before the lengths; y (input 2) is a set of spectra, one per
+% column, so a row y is as many spectra, which e, still a column, does not
+% match; any other input is read for its elements, so a row there gives what
+% the column gives.
 for c = 1:rows(calls)
   [name, good] = calls{c, 1:2};
   m = modules(strcmp({modules.name}, name));
@@ -326,6 +330,9 @@ for c = 1:rows(calls)
         tally(~strcmp(identifier, id), sprintf('%s input %d as 1-by-%d: "%s"', ...
                                                name, k, numel(other{1}), text));
       end
+    elseif k == 2
+      tally(strcmp(identifier, sprintf('tofspec:%s:notMatched', name)), ...
+            sprintf('%s: "%s" (%s)', label, text, identifier));
     else
       tally(isempty(text) && isequal(cellfun(@snapshot, out, 'UniformOutput', false), ...
                                      cellfun(@snapshot, expected, 'UniformOutput', false)), ...

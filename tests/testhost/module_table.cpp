@@ -183,6 +183,15 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
     return {};
   std::string_view rest = text;
   long k = 0;
+  // A spectrum of a matrix that failed: its own text behind its number.
+  if (starts_with(rest, tofspec::texts::frame::spectrum)) {
+    rest.remove_prefix(std::string_view(tofspec::texts::frame::spectrum).size());
+    if (!take_number(rest, k) || k < 1 ||
+        !starts_with(rest, tofspec::texts::frame::spectrum_end))
+      return "malformed spectrum number";
+    rest.remove_prefix(std::string_view(tofspec::texts::frame::spectrum_end).size());
+    return unknown_text(m, rest, nrhs);
+  }
   if (starts_with(rest, tofspec::texts::frame::input)) {
     rest.remove_prefix(std::string_view(tofspec::texts::frame::input).size());
     if (!take_number(rest, k) || k < 1 || k > nrhs)
@@ -218,6 +227,46 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
       if (take_number(rest, n) && n > 0 && rest == tofspec::texts::frame::elements)
         return {};
       return "malformed length text";
+    }
+    // The shapes of a matrix of spectra: "must be 9-by-7 (it is 9-by-6).",
+    // "must have 1 or 7 columns (it has 3).", "must have 0, 1 or 7 elements
+    // (it has 2).", "must have 9 rows (it has 8).".
+    const auto counts = [&](std::string_view lead, std::string_view unit) {
+      std::string_view r = rest;
+      long n = 0, has = 0;
+      if (!starts_with(r, lead))
+        return false;
+      r.remove_prefix(lead.size());
+      if (!take_number(r, n) || !starts_with(r, unit))
+        return false;
+      r.remove_prefix(unit.size());
+      return take_number(r, has) && has != n && r == tofspec::texts::frame::close;
+    };
+    if (counts(tofspec::texts::frame::one_or, tofspec::texts::frame::columns_it_has) ||
+        counts(tofspec::texts::frame::one_or, tofspec::texts::frame::elements_it_has) ||
+        counts(tofspec::texts::frame::none_one_or,
+               tofspec::texts::frame::elements_it_has) ||
+        counts(tofspec::texts::frame::must_have, tofspec::texts::frame::rows_it_has))
+      return {};
+    if (starts_with(rest, tofspec::texts::frame::must_be) &&
+        !starts_with(rest, tofspec::texts::frame::not_double) &&
+        !starts_with(rest, tofspec::texts::frame::ascending_element)) {
+      std::string_view r =
+          rest.substr(std::string_view(tofspec::texts::frame::must_be).size());
+      long a = 0, b = 0, c = 0, d = 0;
+      const auto by = [&r](long& v) {
+        if (!starts_with(r, tofspec::texts::frame::by))
+          return false;
+        r.remove_prefix(std::string_view(tofspec::texts::frame::by).size());
+        return take_number(r, v);
+      };
+      if (take_number(r, a) && by(b) && starts_with(r, tofspec::texts::frame::it_is)) {
+        r.remove_prefix(std::string_view(tofspec::texts::frame::it_is).size());
+        if (take_number(r, c) && by(d) && r == tofspec::texts::frame::close &&
+            (a != c || b != d))
+          return {};
+      }
+      return "malformed matrix shape text";
     }
     if (starts_with(rest, tofspec::texts::frame::must_have)) {
       rest.remove_prefix(std::string_view(tofspec::texts::frame::must_have).size());

@@ -47,6 +47,7 @@ std::atomic<StringCopy> string_copy{StringCopy::whole_or_nothing};
 std::atomic<std::size_t> allocation_limit{std::size_t{1} << 30};
 std::atomic<AllocationFailure> allocation_failure{AllocationFailure::bad_alloc};
 std::atomic<CallFailure> call_failure{CallFailure::none};
+std::atomic<int> host_threads{64};
 
 // One call in progress on this thread.
 struct CallContext {
@@ -56,6 +57,13 @@ struct CallContext {
   std::string console;
   std::vector<std::string> findings;
 };
+// The host's functions belong to the thread that called mexFunction. A thread
+// that never called a module (one a module started) calling them while some
+// call is under way is counted, and the call reports it.
+std::atomic<int> calls_active{0};
+std::atomic<std::int64_t> off_thread_uses{0};
+thread_local bool calling_thread = false;
+
 #if defined(__MINGW32__)
 // MinGW-w64's emulated thread-local storage can free a thread's variables before
 // their destructors run at thread exit: there each thread's context lives on to
@@ -65,7 +73,13 @@ thread_local CallContext& context = *new CallContext;
 thread_local CallContext context;
 #endif
 
+void on_calling_thread() {
+  if (!calling_thread && calls_active.load() > 0)
+    ++off_thread_uses;
+}
+
 const mxArray* checked(const mxArray* a, const char* operation) {
+  on_calling_thread();
   if (a == nullptr || a->magic != mxArray_tag::alive) {
     std::fprintf(stderr, "testhost: %s on %s\n", operation,
                  a == nullptr ? "a null array" : "something that is not a live array");
@@ -118,6 +132,7 @@ std::unique_ptr<std::byte[]> block(std::size_t count, std::size_t size) {
 }
 
 mxArray* new_array(mxClassID id, mwSize m, mwSize n, bool complex) {
+  on_calling_thread();
   auto a = std::make_unique<mxArray>();
   a->id = id;
   a->complex = complex;
@@ -427,11 +442,16 @@ void set_allocation_failure(AllocationFailure failure) {
 void set_call_failure(CallFailure failure) {
   call_failure = failure;
 }
+
+void set_host_threads(int n) {
+  host_threads = n;
+}
 std::int64_t live_arrays() {
   return live.load();
 }
 
 Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
+  calling_thread = true;
   Result r;
   std::vector<Snapshot> before;
   for (const mxArray* a : inputs)
@@ -444,6 +464,8 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
 
   context = CallContext{};
   context.active = true;
+  ++calls_active;
+  const std::int64_t off_thread_before = off_thread_uses.load();
   try {
     fn(nlhs, plhs.get(), static_cast<int>(inputs.size()), prhs.get());
   } catch (HostError& e) {
@@ -461,8 +483,11 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
     r.raised = true;
     context.findings.push_back("an exception left mexFunction");
   }
+  --calls_active;
   CallContext done = std::move(context);
   context = CallContext{};
+  if (off_thread_uses.load() != off_thread_before)
+    done.findings.push_back("a host function was called off the thread of the call");
   r.printed = std::move(done.console);
   r.findings = std::move(done.findings);
 
@@ -488,9 +513,10 @@ Result call(MexFunction fn, int nlhs, std::span<const mxArray* const> inputs) {
       a->handed_over = true;
       a->made_in_call = false;
       r.outputs.emplace_back(a);
-      if (a->id != mxDOUBLE_CLASS || a->complex || a->sparse || a->dims[1] != 1)
+      // A matrix of spectra gives one column per spectrum.
+      if (a->id != mxDOUBLE_CLASS || a->complex || a->sparse)
         r.findings.push_back("output " + std::to_string(k + 1) +
-                             " is not a real double column");
+                             " is not a real double array");
     }
   }
   // What was not handed over: the host drops it after an error; after a normal
@@ -778,6 +804,7 @@ void mxDestroyArray(mxArray* a) {
 }
 
 void* mxMalloc(std::size_t n) {
+  testhost::on_calling_thread();
   if (n > testhost::allocation_limit.load())
     testhost::out_of_memory(n, 1);
   void* p = std::malloc(std::max<std::size_t>(n, 1));
@@ -789,6 +816,7 @@ void* mxMalloc(std::size_t n) {
 }
 
 void* mxCalloc(std::size_t n, std::size_t size) {
+  testhost::on_calling_thread();
   if (size != 0 && n > testhost::allocation_limit.load() / size)
     testhost::out_of_memory(n, size);
   void* p = mxMalloc(n * size);
@@ -797,6 +825,7 @@ void* mxCalloc(std::size_t n, std::size_t size) {
 }
 
 void* mxRealloc(void* p, std::size_t n) {
+  testhost::on_calling_thread();
   void* q = std::realloc(p, std::max<std::size_t>(n, 1));
   if (q == nullptr)
     throw std::bad_alloc();
@@ -808,6 +837,7 @@ void* mxRealloc(void* p, std::size_t n) {
 }
 
 void mxFree(void* p) {
+  testhost::on_calling_thread();
   if (p == nullptr)
     return;
   if (context.active)
@@ -816,10 +846,12 @@ void mxFree(void* p) {
 }
 
 void mexErrMsgTxt(const char* text) {
+  testhost::on_calling_thread();
   throw testhost::HostError{"", text};
 }
 
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
+  testhost::on_calling_thread();
   va_list args;
   va_start(args, format);
   std::string text = testhost::formatted(format, args);
@@ -857,8 +889,16 @@ mxArray* char_of(const mxArray* a) {
 
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[],
                                const char* name) {
+  // MATLAB's thread setting, which a module may read before starting threads.
+  if (std::string_view(name) == "maxNumCompThreads" && nlhs == 1 && nrhs == 0) {
+    plhs[0] = testhost::new_array(mxDOUBLE_CLASS, 1, 1, false);
+    const double setting = static_cast<double>(testhost::host_threads.load());
+    std::memcpy(plhs[0]->real.get(), &setting, sizeof setting);
+    return nullptr;
+  }
   if (std::string_view(name) != "char" || nlhs != 1 || nrhs != 1) {
-    std::fprintf(stderr, "testhost: mexCallMATLABWithTrap knows only [c] = char(a)\n");
+    std::fprintf(stderr, "testhost: mexCallMATLABWithTrap knows only [c] = char(a) and "
+                         "maxNumCompThreads\n");
     std::abort();
   }
   testhost::checked(prhs[0], "mexCallMATLABWithTrap");
@@ -878,6 +918,7 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prh
 }
 
 int mexPrintf(const char* format, ...) {
+  testhost::on_calling_thread();
   va_list args;
   va_start(args, format);
   const std::string text = testhost::formatted(format, args);

@@ -104,6 +104,8 @@ void set_allocation_failure(AllocationFailure failure);
 // host does that stops a call under way (an interrupt, its memory running out).
 enum class CallFailure { none, trapped, host_fault };
 void set_call_failure(CallFailure failure);
+// What MATLAB's maxNumCompThreads gives (1 inside a parfor worker).
+void set_host_threads(int n);
 
 // Arrays alive now (made by tests or by modules, not yet destroyed).
 std::int64_t live_arrays();

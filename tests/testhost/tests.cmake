@@ -14,7 +14,8 @@ set(TOFSPEC_TESTHOST_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(TOFSPEC_FUZZ_SOURCE ${PROJECT_SOURCE_DIR}/tests/fuzz)
 set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/entry.cpp
     ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-    ${PROJECT_SOURCE_DIR}/host/remark.cpp)
+    ${PROJECT_SOURCE_DIR}/host/remark.cpp
+    ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
 set(TOFSPEC_TESTHOST_SOURCES ${TOFSPEC_TESTHOST_SOURCE}/testhost.cpp
     ${TOFSPEC_TESTHOST_SOURCE}/module_table.cpp)
 set(TOFSPEC_DECODE_SOURCES ${TOFSPEC_FUZZ_SOURCE}/decode.cpp)

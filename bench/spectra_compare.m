@@ -1,0 +1,159 @@
+% Whole instruments in one call (make bench): each function on a matrix of
+% spectra against a loop over its columns (outputs preallocated), parcellfun
+% over blocks of columns, one thread (TOFSPEC_NUM_THREADS=1), and the floor
+% that bounds it: a MEX file that reads the same inputs and creates, writes
+% and returns the same outputs with the same threads (tofspec_spectra_floor).
+% Interleaved, best of a few runs each; the loop's results must equal the
+% matrix call's.
+%
+%   octave-cli --path build/mex --path build/bench/mex bench/spectra_compare.m
+%
+% TOFSPEC_BENCH_SIZES: "bins x spectra" pairs, e.g. "2000x10000 200x100000".
+
+sizes = getenv('TOFSPEC_BENCH_SIZES');
+if isempty(sizes)
+  sizes = '2000x10000 200x100000';
+end
+sizes = cellfun(@(s) sscanf(s, '%dx%d')', strsplit(strtrim(sizes), ' '), 'UniformOutput', false);
+runs = 3;
+cores = nproc();
+have_parallel = !strcmp(getenv('TOFSPEC_BENCH_PARALLEL'), '0');
+try
+  if have_parallel
+    pkg load parallel
+  end
+  parcellfun(cores, @(d) d, num2cell(1:cores), 'VerboseLevel', 0);
+catch
+  have_parallel = false;
+end
+
+function t = best_of(runs, f)
+  t = inf;
+  for r = 1:runs
+    tic;
+    f();
+    t = min(t, toc);
+  end
+end
+
+% All nout outputs of f, as a caller keeps them.
+function out = outputs_of(f, nout, args)
+  out = cell(1, nout);
+  [out{:}] = f(args{:});
+end
+
+function out = parallel_columns(f, nout, args, per, m, cores)
+  edges = round(linspace(0, m, 4 * cores + 1));
+  blocks = arrayfun(@(b) edges(b) + 1:edges(b + 1), 1:4 * cores, 'UniformOutput', false);
+  parts = cell(1, numel(blocks));
+  for b = 1:numel(blocks)
+    a = args;
+    for k = find(per)
+      if columns(args{k}) > 1
+        a{k} = args{k}(:, blocks{b});
+      elseif numel(args{k}) > 1 && per(k) == 2
+        a{k} = args{k}(blocks{b});
+      end
+    end
+    parts{b} = a;
+  end
+  res = parcellfun(cores, @(a) spectra_columns(f, nout, a, per, 1:numel(a{find(per, 1)}(1, :))), ...
+                   parts, 'UniformOutput', false, 'VerboseLevel', 0);
+  out = cell(1, nout);
+  for s = 1:nout
+    out{s} = cell2mat(cellfun(@(r) r{s}, res, 'UniformOutput', false));
+  end
+end
+
+function s = areasum_of_chain(t, Y, E, x2, tt, g)
+  [y1, e1] = deglitch(t(1:end - 1), Y, E, [0; 0; 0; 2], [0; 0; 0; 3]);
+  [w, y2, e2] = axisconv(t, y1, e1, 't', 1, 3, 10, x2, tt, 20, 'w');
+  [wg, y3, e3] = gridlay(w, y2, e2, g);
+  [s, ~] = areasum(wg, y3, e3, -40, 15);
+end
+
+function s = chain_loop(t, Y, E, x2, tt, g)
+  m = columns(Y);
+  s = zeros(1, m);
+  for j = 1:m
+    [y1, e1] = deglitch(t(1:end - 1), Y(:, j), E(:, j), [0; 0; 0; 2], [0; 0; 0; 3]);
+    [w, y2, e2] = axisconv(t, y1, e1, 't', 1, 3, 10, x2(j), tt(j), 20, 'w');
+    [wg, y3, e3] = gridlay(w, y2, e2, g);
+    [s(j), ~] = areasum(wg, y3, e3, -40, 15);
+  end
+end
+
+printf('%-10s %12s %9s %9s %9s %9s %9s %9s %7s %7s\n', 'function', 'bins x spectra', ...
+       'floor s', 'matrix s', '1 thread', 'loop s', 'parcell s', 'x floor', 'x loop', 'x parc');
+for z = 1:numel(sizes)
+  n = sizes{z}(1);
+  m = sizes{z}(2);
+  rand('seed', 1);
+  x = cumsum(0.5 + rand(n + 1, 1));
+  Y = 10 * rand(n, m);
+  E = 0.1 + rand(n, m);
+  Y(ceil(n / 2), 1:7:end) = 1e4;       % spikes for deglitch
+  t = 6000 + 4 * (0:n)';              % times of flight, microseconds
+  x2 = 2 + 2 * rand(1, m);
+  tt = 0.1 + 2.5 * rand(1, m);
+  d = [x(1); (x(end) - x(1)) / (n / 2); x(end)];
+  % name, function, outputs, inputs, which inputs are per spectrum (1: columns,
+  % 2: one value each), floor shapes
+  cases = {
+    'gridcopy', @gridcopy, 2, {x, Y, E, x(1:2:end)}, [0 1 1 0], [floor(n / 2) floor(n / 2); m m]
+    'gridlay',  @gridlay,  3, {x, Y, E, d}, [0 1 1 0], [n / 2 + 1, n / 2, n / 2; 1 m m]
+    'binmerge', @binmerge, 3, {x, Y, E, x(1), 2 * (x(end) - x(1)) / n, x(end)}, ...
+                [0 1 1 0 0 0], [n / 2 + 1, n / 2, n / 2; 1 m m]
+    'areasum',  @areasum,  2, {x, Y, E, x(3), x(end - 2)}, [0 1 1 0 0], [1 1; m m]
+    'gradone',  @gradone,  2, {x, Y, E}, [0 1 1], [n n; m m]
+    'gradtwo',  @gradtwo,  2, {x, Y, E}, [0 1 1], [n n; m m]
+    'axisconv', @axisconv, 3, {t, Y, E, 't', 1, 3, 10, x2, tt, 20, 'w'}, ...
+                [0 1 1 0 0 0 0 2 2 0 0], [n + 1, n, n; m m m]
+    'deglitch', @deglitch, 2, {x(1:end - 1), Y, E, [0; 0; 0; 2], [0; 0; 0; 3]}, ...
+                [0 1 1 0 0], [n n; m m]
+  };
+  for c = 1:rows(cases)
+    [name, f, nout, args, per, shapes] = cases{c, :};
+    numeric = args(~cellfun(@ischar, args));
+    out = cell(1, nout);
+    floor_out = cell(1, nout);
+    setenv('TOFSPEC_NUM_THREADS', '');
+    tm = best_of(runs, @() outputs_of(f, nout, args));
+    tf = best_of(runs, @() outputs_of(@tofspec_spectra_floor, nout, [{shapes}, numeric]));
+    setenv('TOFSPEC_NUM_THREADS', '1');
+    t1 = best_of(1, @() outputs_of(f, nout, args));
+    setenv('TOFSPEC_NUM_THREADS', '');
+    tl = best_of(1, @() spectra_columns(f, nout, args, per, 1:m));
+    tp = NaN;
+    if have_parallel
+      tp = best_of(1, @() parallel_columns(f, nout, args, per, m, cores));
+    end
+    [out{:}] = f(args{:});
+    looped = spectra_columns(f, nout, args, per, 1:m);
+    for s = 1:nout
+      if columns(out{s}) == 1 && columns(looped{s}) > 1
+        looped{s} = looped{s}(:, 1);     % a grid shared by all spectra
+      end
+      if rows(out{s}) == 1
+        looped{s} = looped{s}(:)';       % areasum's rows
+      end
+    end
+    if !isequaln(out, looped)
+      error('spectra_compare: %s on a matrix differs from its columns', name);
+    end
+    printf('%-10s %6dx%-7d %9.3f %9.3f %9.3f %9.3f %9.3f %9.2f %7.1f %7.1f\n', name, n, m, ...
+           tf, tm, t1, tl, tp, tm / tf, tl / tm, tp / tm);
+  end
+
+  % The chain: deglitch, axisconv (each detector its own x2 and angle), gridlay
+  % onto one grid, areasum: four matrix calls against a loop of four calls.
+  g = [-60; 0.5; 19];
+  chain = @() areasum_of_chain(t, Y, E, x2, tt, g);
+  tm = best_of(runs, chain);
+  tl = best_of(1, @() chain_loop(t, Y, E, x2, tt, g));
+  printf('%-10s %6dx%-7d %9s %9.3f %9s %9.3f %9s %9s %7.1f\n', 'chain', n, m, '', tm, '', ...
+         tl, '', '', tl / tm);
+  if !isequaln(chain(), chain_loop(t, Y, E, x2, tt, g))
+    error('spectra_compare: the chain on a matrix differs from its columns');
+  end
+end

@@ -1,0 +1,73 @@
+#pragma once
+// How a module's inputs and outputs map onto a matrix of spectra, one per
+// column of y, and the layer that runs the module's per-spectrum steps over the
+// columns: the shapes checked once for the whole call, each spectrum in a frame
+// of its own (on several threads for large calls), the outputs assembled into
+// matrices padded with NaN, the printed lines gathered and the failure of the
+// lowest-numbered spectrum reported. A call with one spectrum runs the steps on
+// the call's own frame, exactly as they stand.
+
+#include "frame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tofspec::host {
+
+enum class Role : std::uint8_t {
+  // Read as a whole by every spectrum.
+  shared,
+  // y and e: one spectrum per column; the first such input counts them.
+  spectra,
+  // x (gridcopy's xout too): one column for all spectra or one per spectrum.
+  // NaN rows at the end of a spectrum's own column end its grid there, and its
+  // y and e rows beyond it are not read (the first abscissa decides those).
+  abscissa,
+  // One value for all spectra or one per spectrum.
+  parameter,
+  // As parameter, or empty: absent for every spectrum.
+  limit
+};
+
+enum class Shape : std::uint8_t {
+  // Differs from spectrum to spectrum: one column each.
+  spectra,
+  // A grid: one column when no input of the call is given per spectrum (or the
+  // module's grid_shared says so), else one column each.
+  grid
+};
+
+struct Module {
+  const char* name;
+  // Counts and classes of the inputs, on the call as a whole.
+  Steps checks;
+  // The lengths that the shapes of the inputs must meet.
+  Steps lengths;
+  // One spectrum, from the inputs' values to its outputs.
+  Steps spectrum;
+  // By position, input 1 first.
+  std::array<Role, most_inputs> inputs{};
+  std::array<Shape, 3> outputs{};
+  // Whether the grid outputs come out alike for every spectrum although some
+  // input is given per spectrum (null: they do not).
+  bool (*grid_shared)(const Frame& call) = nullptr;
+};
+
+// Keeps text among the lines of the spectrum this thread runs, if it runs
+// one, and says whether it did; otherwise the line goes to the host's console,
+// as in a call of one spectrum. (No thread_local: some hosts' and tools'
+// handling of thread-local storage in a library loaded at run time is not to
+// be trusted.)
+bool keep_line(std::string_view text);
+
+// Runs the module's steps on the call's frame, over its spectra.
+void run_spectra(const Module& module, Frame& call);
+
+// Threads a call may use: the hardware's, capped by TOFSPEC_NUM_THREADS and by
+// the host's own setting (read on the host's thread).
+unsigned thread_limit(Frame& call);
+
+} // namespace tofspec::host
