@@ -204,7 +204,7 @@ void Frame::exactly(int k, std::int64_t n) {
 }
 
 void Frame::ascending(int k) {
-  if (failed_)
+  if (failed_ || input(k).checked)
     return;
   const std::span<const double> x(input(k).data, input(k).rows);
   const std::size_t i = first_not_ascending(x);
@@ -219,7 +219,7 @@ void Frame::ascending(int k) {
 }
 
 void Frame::numbers(int k, std::int64_t n) {
-  if (failed_)
+  if (failed_ || input(k).checked)
     return;
   const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
   const std::span<const double> x(input(k).data, count);

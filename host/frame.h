@@ -44,6 +44,9 @@ struct Input {
   std::size_t rows = 0;
   std::size_t columns = 0;
   const double* data = nullptr; // a real double array's first element
+  // The same values for every spectrum, whose first spectrum has checked them
+  // already: ascending and numbers need not read them again.
+  bool checked = false;
   std::size_t elements() const { return rows * columns; }
 };
 

@@ -137,6 +137,9 @@ void spectrum_views(const Module& module, const Frame& call, const CallShape& sh
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     Input v = call.input(k);
+    // An input given once for all spectra reads the same for each: the
+    // first spectrum's value checks hold for the others.
+    v.checked = j > 0 && role(module, k) != Role::spectra && !shape.per_spectrum[i];
     switch (role(module, k)) {
     case Role::shared:
       break;
