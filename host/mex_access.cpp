@@ -106,7 +106,7 @@ bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& k
   const bool made =
       failure == nullptr && characters != nullptr && mxIsChar(characters) == 1;
   if (made) {
-    const mxChar* units = mxGetChars(characters);
+    const auto* units = reinterpret_cast<const HostChar*>(mxGetChars(characters));
     kept = copy_units(units, units == nullptr ? 0 : mxGetNumberOfElements(characters),
                       buffer);
   }
