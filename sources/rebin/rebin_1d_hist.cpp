@@ -17,9 +17,9 @@ namespace {
 // Output bins from..to - 1 (from 0) hold the sums of their overlap-weighted values
 // and of their squared weighted errors; each becomes the mean density over its full
 // width, and its error. Tells whether any of them came out NaN.
-[[gnu::always_inline]] inline bool finish_bins_body(const double* xout, double* yout,
-                                                    double* eout, std::size_t from,
-                                                    std::size_t to) {
+[[gnu::always_inline]] inline bool finish_bins(const double* xout, double* yout,
+                                               double* eout, std::size_t from,
+                                               std::size_t to) {
   // A whole number, not a bool, so that the loop still vectorises.
   std::uint64_t nan_seen = 0;
   for (std::size_t j = from; j < to; ++j) {
@@ -30,11 +30,6 @@ namespace {
     nan_seen |= static_cast<std::uint64_t>((mean != mean) | (error != error));
   }
   return nan_seen != 0;
-}
-
-[[gnu::noinline]] bool finish_bins(const double* xout, double* yout, double* eout,
-                                   std::size_t from, std::size_t to) {
-  return dispatch([&] { return finish_bins_body(xout, yout, eout, from, to); });
 }
 
 // Bins are finished in blocks, while the walk's recent writes are still in cache.
@@ -139,20 +134,24 @@ void rebin_1d_hist(std::int32_t& IERR, std::span<const double> x,
   const double *xp = x.data(), *yp = y.data(), *ep = e.data(), *op = xout.data();
   double *yo = yout.data(), *eo = eout.data();
   const std::size_t i_last = n - 1, j_last = m - 1;
-  WalkState s{i, j, false};
-  for (;;) {
-    const WalkState block_start = s;
-    const std::size_t block_end = std::min(s.j + finish_block, j_last);
-    s = walk_block<false>(xp, yp, ep, op, yo, eo, i_last, block_end, block_start);
-    if (finish_bins(op, yo, eo, block_start.j, s.j + 1)) [[unlikely]] {
-      walk_block<true>(xp, yp, ep, op, yo, eo, i_last, block_end, block_start);
-      finish_bins(op, yo, eo, block_start.j, s.j + 1);
+  // The whole walk is built once per width, so that the finishing of each block
+  // stays inline in it, as a call of its own per block cost the walk its speed.
+  j = dispatch([&] {
+    WalkState s{i, j, false};
+    for (;;) {
+      const WalkState block_start = s;
+      const std::size_t block_end = std::min(s.j + finish_block, j_last);
+      s = walk_block<false>(xp, yp, ep, op, yo, eo, i_last, block_end, block_start);
+      if (finish_bins(op, yo, eo, block_start.j, s.j + 1)) [[unlikely]] {
+        walk_block<true>(xp, yp, ep, op, yo, eo, i_last, block_end, block_start);
+        finish_bins(op, yo, eo, block_start.j, s.j + 1);
+      }
+      if (s.done || s.j == j_last)
+        break;
+      ++s.j;
     }
-    if (s.done || s.j == j_last)
-      break;
-    ++s.j;
-  }
-  j = s.j;
+    return s.j;
+  });
   std::fill(yout.begin() + static_cast<std::ptrdiff_t>(j + 1), yout.end(), 0.0);
   std::fill(eout.begin() + static_cast<std::ptrdiff_t>(j + 1), eout.end(), 0.0);
 }
