@@ -9,10 +9,12 @@
 
 #include <octave/interpreter.h>
 #include <octave/parse.h>
+#include <octave/version.h>
 
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace tofspec::host::access {
@@ -129,6 +131,41 @@ namespace {
   throw std::bad_alloc();
 }
 
+// The allocator an Octave array frees its memory with.
+template <typename A> struct allocator_of;
+template <typename T, typename Alloc> struct allocator_of<Array<T, Alloc>> {
+  using type = Alloc;
+};
+
+// NDArray(dims) sets every element to zero, on this thread, before the
+// routines write it all again; for a matrix call that serial pass took most
+// of the time the worker threads saved. An output the routines fill whole is
+// made with its memory as it comes, so that its pages are first touched where
+// they are written. The array owns the memory from here on.
+NDArray uninitialised(const dim_vector& dims) {
+  const auto n = static_cast<std::size_t>(dims.safe_numel());
+#if OCTAVE_MAJOR_VERSION >= 7
+  using Alloc = allocator_of<Array<double>>::type;
+  using Traits = std::allocator_traits<Alloc>;
+  Alloc alloc;
+  double* memory = Traits::allocate(alloc, n);
+  try {
+    return NDArray(Array<double>(memory, dims, alloc));
+  } catch (...) {
+    Traits::deallocate(alloc, memory, n);
+    throw;
+  }
+#else
+  double* memory = new double[n];
+  try {
+    return NDArray(Array<double>(memory, dims));
+  } catch (...) {
+    delete[] memory;
+    throw;
+  }
+#endif
+}
+
 } // namespace
 
 std::span<double> create_output(Call& call, int slot, std::size_t rows,
@@ -138,14 +175,17 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
   const auto s = static_cast<std::size_t>(slot);
   NDArray made;
   try {
-    made = zeroed ? NDArray(dims, 0.0) : NDArray(dims);
+    made = zeroed ? NDArray(dims, 0.0) : uninitialised(dims);
   } catch (const std::bad_alloc&) {
     out_of_memory(call, rows * columns * sizeof(double));
   }
-  call.previous[s] = std::move(call.outputs[s]);
-  call.outputs[s] = std::move(made);
-  // The call holds the only reference until it returns, so the pointer stays
-  // the array's own: nothing shares it, nothing unshares it.
+  // NDArray has no move: assignments share the array and count references.
+  // Its pointer is taken only once the call's reference is the only one left,
+  // since fortran_vec copies a shared array first (an output's worth of time
+  // and memory). Nothing shares it after that until the call returns.
+  call.previous[s] = call.outputs[s];
+  call.outputs[s] = made;
+  made = NDArray();
   return {call.outputs[s].fortran_vec(), rows * columns};
 }
 

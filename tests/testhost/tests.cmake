@@ -181,9 +181,11 @@ if(TOFSPEC_MEX)
   # The help and identifier tests look at the modules themselves, not at calls, and
   # the self-tests at the help file beside each MEX file; under a sanitizer the
   # plain runs already cover the calls, and the wrappers' copies would only slow
-  # them down.
+  # them down. The footprint test measures the modules' own memory, which the
+  # wrappers' copies would swamp.
   set(checked_scripts ${TOFSPEC_OCTAVE_TESTS})
-  list(FILTER checked_scripts EXCLUDE REGEX "/(help|error_identifiers|selftests)_test\\.m$")
+  list(FILTER checked_scripts EXCLUDE REGEX
+       "/(help|error_identifiers|selftests|outputs_footprint)_test\\.m$")
   if(TOFSPEC_SANITIZE)
     set(checked_scripts "")
   endif()
