@@ -4,11 +4,14 @@
 % (deglitch), converted to energy transfer (axisconv, one x2 and one 2theta per
 % detector), laid onto one common grid (gridlay) and integrated over the
 % elastic line (areasum), each a single call on the whole matrix, on all cores.
-% Then the same in blocks of 1,000 detectors, which is faster where the outputs
-% are large (Octave copies every output on return and fresh memory costs a page
-% fault per 4 KiB), and gives the same bits.
+% Then the same in blocks of 1,000 detectors, which gives the same bits. With
+% the MEX files the blocks are faster where the outputs are large (Octave copies
+% a MEX file's every output on return, and fresh memory costs a page fault per 4
+% KiB); the native modules return theirs as they are, and the whole matrix is
+% at least as fast.
 %
-%   octave-cli --path build/mex examples/whole_instrument.m
+%   octave-cli --path build/oct examples/whole_instrument.m    (native modules)
+%   octave-cli --path build/mex examples/whole_instrument.m    (MEX files)
 %
 % TOFSPEC_SPECTRA sets another number of detectors, TOFSPEC_NUM_THREADS caps
 % the threads.
