@@ -43,27 +43,9 @@ printf('| --- | --- | --- | ---: | ---: | ---: | ---: | ---: |\n');
 for z = 1:numel(sizes)
   n = sizes{z}(1);
   m = sizes{z}(2);
-  rand('seed', 1);
-  x = cumsum(0.5 + rand(n + 1, 1));
-  Y = 10 * rand(n, m);
-  E = 0.1 + rand(n, m);
-  Y(ceil(n / 2), 1:7:end) = 1e4;
-  t = 6000 + 4 * (0:n)';
-  x2 = 2 + 2 * rand(1, m);
-  tt = 0.1 + 2.5 * rand(1, m);
-  d = [x(1); (x(end) - x(1)) / (n / 2); x(end)];
-  cases = {
-    'gridcopy', 2, {x, Y, E, x(1:2:end)}
-    'gridlay', 3, {x, Y, E, d}
-    'binmerge', 3, {x, Y, E, x(1), 2 * (x(end) - x(1)) / n, x(end)}
-    'areasum', 2, {x, Y, E, x(3), x(end - 2)}
-    'gradone', 2, {x, Y, E}
-    'gradtwo', 2, {x, Y, E}
-    'axisconv', 3, {t, Y, E, 't', 1, 3, 10, x2, tt, 20, 'w'}
-    'deglitch', 2, {x(1:end - 1), Y, E, [0; 0; 0; 2], [0; 0; 0; 3]}
-  };
+  cases = spectra_cases(n, m);
   for c = 1:rows(cases)
-    [name, nout, args] = cases{c, :};
+    [name, ~, nout, args] = cases{c, 1:4};
     native = str2func(name);
     mexfile = str2func([name '_mex']);
     for threads = {'', '1'}
