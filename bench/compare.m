@@ -18,39 +18,6 @@
 %   TOFSPEC_BENCH_ONLY   modules to run, separated by commas (all by default)
 1;
 
-function code = timed_loop(fn, nargs, nout, calls, extra)
-  % The loop as Octave code, parsed before the clock starts.
-  outs = strjoin(arrayfun(@(k) sprintf('o%d', k), 1:nout, 'UniformOutput', false), ',');
-  ins = strjoin(arrayfun(@(k) sprintf('a%d', k), 1:nargs, 'UniformOutput', false), ',');
-  if !isempty(extra)
-    ins = [extra ',' ins];
-  end
-  code = sprintf(['clear o1 o2 o3; t0_ = tic; for k_ = 1:%d, [%s] = %s(%s); end; ' ...
-                  'elapsed_ = toc(t0_);'], calls, outs, fn, ins);
-end
-
-function settle_heap()
-  % A peer frees far more than glibc keeps, so whatever ran after it would get
-  % fresh pages from the system and pay their first touch (about 4 us per 4 KiB
-  % page here), an artefact of the order. 48 MB of touched memory left free
-  % before every contender (below glibc's trim threshold, in arrays below its
-  % mmap threshold) gives each the same start.
-  a = ones(3e6, 1);
-  b = ones(3e6, 1);
-end
-
-function seconds = run_loop(code, args, floor_rows, floor_reads)
-  settle_heap();
-  for k = 1:numel(args)
-    eval(sprintf('a%d = args{%d};', k, k));
-  end
-  rows_ = floor_rows;
-  reads_ = floor_reads;
-  all_ = cellfun(@numel, args);
-  eval(code);
-  seconds = elapsed_;
-end
-
 function [verdict, ok] = check(module_out, peer_out)
   ok = true;
   worst = 0;
@@ -125,17 +92,6 @@ function s = ratio(a, b)
     s = '-';
   else
     s = sprintf('%.2f', a / b);
-  end
-end
-
-function cpu = cpu_model()
-  cpu = 'unknown processor';
-  try
-    info = fileread('/proc/cpuinfo');
-    m = regexp(info, 'model name\s*:\s*([^\n]*)', 'tokens', 'once');
-    if !isempty(m)
-      cpu = strtrim(m{1});
-    end
   end
 end
 

@@ -16,32 +16,6 @@
 %   TOFSPEC_COMPARE_BASE   the old revision's name, for the heading
 1;
 
-function code = timed_loop(fn, nargs, nout, calls, extra)
-  % The loop as Octave code, parsed before the clock starts.
-  outs = strjoin(arrayfun(@(k) sprintf('o%d', k), 1:nout, 'UniformOutput', false), ',');
-  ins = strjoin(arrayfun(@(k) sprintf('a%d', k), 1:nargs, 'UniformOutput', false), ',');
-  if !isempty(extra)
-    ins = [extra ',' ins];
-  end
-  code = sprintf(['clear o1 o2 o3; t0_ = tic; for k_ = 1:%d, [%s] = %s(%s); end; ' ...
-                  'elapsed_ = toc(t0_);'], calls, outs, fn, ins);
-end
-
-function seconds = run_loop(code, args, floor_rows, floor_reads)
-  % 48 MB touched and left free before every contender, so that each starts
-  % from memory the process already holds (see bench/compare.m).
-  a = ones(3e6, 1);
-  b = ones(3e6, 1);
-  clear a b
-  for k = 1:numel(args)
-    eval(sprintf('a%d = args{%d};', k, k));
-  end
-  rows_ = floor_rows;
-  reads_ = floor_reads;
-  eval(code);
-  seconds = elapsed_;
-end
-
 function s = show(seconds, n)
   if n <= 1000
     s = sprintf('%.2f us', 1e6 * seconds);
@@ -56,16 +30,6 @@ function s = marked(r)
     s = [s ' !'];
   else
     s = [s '  '];
-  end
-end
-
-function cpu = cpu_model()
-  cpu = 'unknown processor';
-  try
-    m = regexp(fileread('/proc/cpuinfo'), 'model name\s*:\s*([^\n]*)', 'tokens', 'once');
-    if !isempty(m)
-      cpu = strtrim(m{1});
-    end
   end
 end
 

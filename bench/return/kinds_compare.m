@@ -15,25 +15,6 @@
 % default).
 1;
 
-function code = timed_loop(fn, nargs, nout, calls)
-  outs = strjoin(arrayfun(@(k) sprintf('o%d', k), 1:nout, 'UniformOutput', false), ',');
-  ins = strjoin(arrayfun(@(k) sprintf('a%d', k), 1:nargs, 'UniformOutput', false), ',');
-  code = sprintf(['clear o1 o2 o3; t0_ = tic; for k_ = 1:%d, [%s] = %s(%s); end; ' ...
-                  'elapsed_ = toc(t0_);'], calls, outs, fn, ins);
-end
-
-function seconds = run_loop(code, args)
-  % See bench/compare.m: the same heap before every contender.
-  a = ones(3e6, 1);
-  b = ones(3e6, 1);
-  clear a b
-  for k = 1:numel(args)
-    eval(sprintf('a%d = args{%d};', k, k));
-  end
-  eval(code);
-  seconds = elapsed_;
-end
-
 function s = show(seconds)
   if seconds < 1e-3
     s = sprintf('%.2f us', 1e6 * seconds);
