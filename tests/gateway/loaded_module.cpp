@@ -50,7 +50,7 @@ testhost::MexFunction entry_of(const std::string& path) {
 
 } // namespace
 
-const LoadedModule& load(const std::string& name) {
+const LoadedModule& load(const char* name) {
   static std::mutex guard;
   static std::map<std::string, LoadedModule> loaded;
   const std::lock_guard lock(guard);

@@ -21,6 +21,12 @@ struct LoadedModule {
 
 // Loads build/testhost/<name>.so (.dll on Windows; or where TOFSPEC_MODULE_DIR
 // and TOFSPEC_MODULE_SUFFIX say) once and gives its entry and table texts.
-const LoadedModule& load(const std::string& name);
+// The name is a pointer, not a string: g++ 14 warns that a reference returned
+// from a call with a temporary string argument may dangle, though the module
+// lives for the process.
+const LoadedModule& load(const char* name);
+inline const LoadedModule& load(const std::string& name) {
+  return load(name.c_str());
+}
 
 } // namespace gateway_testing
