@@ -1,11 +1,13 @@
 #include "unspike/unspike_1d.h"
 
+#include "base/portability.h"
 #include "base/vector_width.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tofspec {
@@ -98,10 +100,19 @@ constexpr std::size_t stretch = 16;
 using Mark = std::uint64_t;
 using Stretch = std::array<Mark, stretch>;
 
+#if TOFSPEC_HAS_VECTOR_TYPES
+// Two and four doubles as one value, each operation on them the scalar operation
+// lane by lane. g++ 12 builds the compares of four point by point where the
+// processor has no AVX, and those of eight point by point even in the AVX-512
+// copy, so the loops take four lanes from AVX2 on and two below.
+using Two = double __attribute__((vector_size(16)));
+using Four = double __attribute__((vector_size(32)));
+#endif
+
 template <class X, class Judge>
 [[gnu::always_inline]] inline std::size_t sweep_body(X x, const Arrays& a, std::size_t n,
                                                      std::size_t first, std::size_t last,
-                                                     Judge judge) {
+                                                     Judge judge, bool wide) {
   Runs<X> runs(x, a, n);
   Stretch marks;
   std::copy(a.y, a.y + first, a.yout);
@@ -109,6 +120,14 @@ template <class X, class Judge>
   std::copy(a.y + last, a.y + n, a.yout + last);
   std::copy(a.e + last, a.e + n, a.eout + last);
   for (std::size_t v0 = first; v0 < last; v0 += stretch) {
+#if TOFSPEC_HAS_VECTOR_TYPES
+    if constexpr (requires { judge.template quiet<Two>(v0, last); }) {
+      v0 = wide ? judge.template quiet<Four>(v0, last)
+                : judge.template quiet<Two>(v0, last);
+      if (v0 == last)
+        break;
+    }
+#endif
     const std::size_t k = std::min(stretch, last - v0);
     // A whole stretch has a length known when compiled, so its loops unroll.
     const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
@@ -124,7 +143,10 @@ template <class X, class Judge>
 template <class X, class Judge>
 std::size_t sweep(X x, const Arrays& a, std::size_t n, std::size_t first,
                   std::size_t last, Judge judge) {
-  return dispatch([&] { return sweep_body(x, a, n, first, last, judge); });
+  // The vector width decides the lanes of the quiet stretches (both give the same
+  // bits).
+  const bool wide = vector_width() != VectorWidth::baseline;
+  return dispatch([&] { return sweep_body(x, a, n, first, last, judge, wide); });
 }
 
 // Compares give 0 or 1, combined without branches: on noisy data whether a point
@@ -165,6 +187,40 @@ template <bool has_fac, bool has_sfac> struct Spikes {
   double F, S;
   const double *y, *e;
   double *yout, *eout;
+
+#if TOFSPEC_HAS_VECTOR_TYPES
+  // Copies the whole stretches from v0 on that hold no extremum, up to last, and
+  // tells where the first other one starts (which may be copied already). Most
+  // stretches hold none: this loop, with few values live in it and written with
+  // vectors, is built alike by every compiler (clang's scalar loop over a
+  // stretch runs out of registers and tests each time that the outputs do not
+  // overlap the inputs).
+  template <class Lanes> std::size_t quiet(std::size_t v0, std::size_t last) const {
+    constexpr std::size_t lanes = sizeof(Lanes) / sizeof(double);
+    static_assert(stretch % lanes == 0);
+    for (; last - v0 >= stretch; v0 += stretch) {
+      auto found = Lanes{} != Lanes{};
+      for (std::size_t j = 0; j < stretch; j += lanes) {
+        const std::size_t v = v0 + j;
+        Lanes y1, y2, y3, ev;
+        std::memcpy(&y1, y + v - 1, sizeof(Lanes));
+        std::memcpy(&y2, y + v, sizeof(Lanes));
+        std::memcpy(&y3, y + v + 1, sizeof(Lanes));
+        std::memcpy(&ev, e + v, sizeof(Lanes));
+        std::memcpy(yout + v, &y2, sizeof(Lanes));
+        std::memcpy(eout + v, &ev, sizeof(Lanes));
+        found |= ((y2 > y1) & (y2 > y3)) | ((y2 < y1) & (y2 < y3));
+      }
+      Mark any = 0;
+      for (std::size_t lane = 0; lane < lanes; ++lane)
+        any |= static_cast<Mark>(found[lane]);
+      if (any != 0)
+        break;
+    }
+    return v0;
+  }
+#endif
+
   Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
     Mark any = 0;
     for (std::size_t j = 0; j < k; ++j) {

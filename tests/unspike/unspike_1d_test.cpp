@@ -192,6 +192,39 @@ TEST(Unspike, matches_the_step_by_step_removal_on_random_spectra) {
   }
 }
 
+// Long smooth spectra, which the sweep passes a stretch of points at a time, with
+// one spike or dip (or a NaN, which is no extremum) at every position in turn, so
+// that the odd point falls at every place of a stretch and of its vectors.
+TEST(Unspike, matches_the_step_by_step_removal_with_one_odd_point_anywhere) {
+  struct Odd {
+    const char* name;
+    double factor;
+  };
+  const Odd odds[] = {{"spike", 10}, {"dip", 0.1}, {"nan", nan}};
+  const Thresholds tests[] = {{no, no, 2, 3}, {no, no, 2, no}, {no, no, no, 3}};
+  for (const std::size_t n : {17, 18, 19, 33, 34, 50, 67}) {
+    std::vector<double> x(n), smooth(n), e(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = static_cast<double>(i) + 0.1 * std::sin(static_cast<double>(i));
+      smooth[i] = 100 + static_cast<double>(i);
+      e[i] = 1 + 0.01 * static_cast<double>(i);
+    }
+    for (const Odd& odd : odds)
+      for (std::size_t at = 0; at < n; ++at)
+        for (const Thresholds& t : tests) {
+          SCOPED_TRACE(::testing::Message() << odd.name << " n = " << n << " at " << at);
+          std::vector<double> y = smooth;
+          y[at] = std::isnan(odd.factor) ? nan : y[at] * odd.factor;
+          std::vector<double> yout(n, -1), eout(n, -1), yref(n, -1), eref(n, -1);
+          std::int32_t IERR = -7;
+          unspike_1d(IERR, x, y, e, yout, eout, t.ymin, t.ymax, t.fac, t.sfac);
+          ASSERT_EQ(IERR, step_by_step(x, y, e, t, yref, eref));
+          ASSERT_EQ(bits(yout), bits(yref));
+          ASSERT_EQ(bits(eout), bits(eref));
+        }
+  }
+}
+
 // Random spectra with random spikes and thresholds: a retained point comes back
 // unchanged, a replaced one lies between its retained neighbours (or copies the one
 // neighbour it has), and every retained point lies within the limits.
