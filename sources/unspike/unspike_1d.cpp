@@ -198,8 +198,9 @@ template <bool has_fac, bool has_sfac> struct Spikes {
   template <class Lanes> std::size_t quiet(std::size_t v0, std::size_t last) const {
     constexpr std::size_t lanes = sizeof(Lanes) / sizeof(double);
     static_assert(stretch % lanes == 0);
+    using Bits = decltype(Lanes{} != Lanes{});
     for (; last - v0 >= stretch; v0 += stretch) {
-      auto found = Lanes{} != Lanes{};
+      Bits found{};
       for (std::size_t j = 0; j < stretch; j += lanes) {
         const std::size_t v = v0 + j;
         Lanes y1, y2, y3, ev;
@@ -209,11 +210,19 @@ template <bool has_fac, bool has_sfac> struct Spikes {
         std::memcpy(&ev, e + v, sizeof(Lanes));
         std::memcpy(yout + v, &y2, sizeof(Lanes));
         std::memcpy(eout + v, &ev, sizeof(Lanes));
-        found |= ((y2 > y1) & (y2 > y3)) | ((y2 < y1) & (y2 < y3));
+        // The sign of a difference of two doubles tells their order: it is never
+        // 0 for two that differ, and +0 for two equal ones but -0 - +0. So the
+        // signs mark every extremum, and at most also a point beside a NaN or
+        // between zeros of both signs, which the stretch's own test then clears.
+        // Signs, unlike compares, stay in the vector registers with every
+        // compiler (clang turns compares into AVX-512 mask registers, and their
+        // operations into a chain of its own).
+        found |= (reinterpret_cast<Bits>(y1 - y2) & reinterpret_cast<Bits>(y3 - y2)) |
+                 (reinterpret_cast<Bits>(y2 - y1) & reinterpret_cast<Bits>(y2 - y3));
       }
       Mark any = 0;
       for (std::size_t lane = 0; lane < lanes; ++lane)
-        any |= static_cast<Mark>(found[lane]);
+        any |= static_cast<Mark>(found[lane] < 0);
       if (any != 0)
         break;
     }

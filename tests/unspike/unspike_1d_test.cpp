@@ -193,28 +193,37 @@ TEST(Unspike, matches_the_step_by_step_removal_on_random_spectra) {
 }
 
 // Long smooth spectra, which the sweep passes a stretch of points at a time, with
-// one spike or dip (or a NaN, which is no extremum) at every position in turn, so
-// that the odd point falls at every place of a stretch and of its vectors.
+// one spike or dip (or a NaN, which is no extremum, or an infinity) at every
+// position in turn, so that the odd point falls at every place of a stretch and
+// of its vectors; and a flat spectrum of zeros with one of the other sign.
 TEST(Unspike, matches_the_step_by_step_removal_with_one_odd_point_anywhere) {
   struct Odd {
     const char* name;
-    double factor;
+    double base;   // the spectrum is base + i at point i, or all zeros for base 0
+    double factor; // the odd point is its value times factor, or value when NaN
+    double value;
   };
-  const Odd odds[] = {{"spike", 10}, {"dip", 0.1}, {"nan", nan}};
+  const double inf = std::numeric_limits<double>::infinity();
+  const Odd odds[] = {{"spike", 100, 10, 0},          {"dip", 100, 0.1, 0},
+                      {"nan", 100, nan, nan},         {"inf", 100, nan, inf},
+                      {"-inf", 100, nan, -inf},       {"-0 among +0", 0, nan, -0.0},
+                      {"+0 among -0", -0.0, nan, 0.0}};
   const Thresholds tests[] = {{no, no, 2, 3}, {no, no, 2, no}, {no, no, no, 3}};
   for (const std::size_t n : {17, 18, 19, 33, 34, 50, 67}) {
-    std::vector<double> x(n), smooth(n), e(n);
+    std::vector<double> x(n), e(n);
     for (std::size_t i = 0; i < n; ++i) {
       x[i] = static_cast<double>(i) + 0.1 * std::sin(static_cast<double>(i));
-      smooth[i] = 100 + static_cast<double>(i);
       e[i] = 1 + 0.01 * static_cast<double>(i);
     }
     for (const Odd& odd : odds)
       for (std::size_t at = 0; at < n; ++at)
         for (const Thresholds& t : tests) {
           SCOPED_TRACE(::testing::Message() << odd.name << " n = " << n << " at " << at);
-          std::vector<double> y = smooth;
-          y[at] = std::isnan(odd.factor) ? nan : y[at] * odd.factor;
+          std::vector<double> y(n, odd.base);
+          if (odd.base != 0)
+            for (std::size_t i = 0; i < n; ++i)
+              y[i] += static_cast<double>(i);
+          y[at] = std::isnan(odd.factor) ? odd.value : y[at] * odd.factor;
           std::vector<double> yout(n, -1), eout(n, -1), yref(n, -1), eref(n, -1);
           std::int32_t IERR = -7;
           unspike_1d(IERR, x, y, e, yout, eout, t.ymin, t.ymax, t.fac, t.sfac);
