@@ -11,4 +11,9 @@ inline constexpr std::int32_t kernel_failure = -100;
 // the data; their result still stands.
 inline constexpr std::int32_t integration_warning = -1;
 
+// The status a kernel asked to test the order of its abscissae writes when they
+// do not ascend: it has printed nothing, and its result is zero. Its caller
+// finds and names the first element out of order.
+inline constexpr std::int32_t abscissae_not_ascending = -101;
+
 } // namespace tofspec
