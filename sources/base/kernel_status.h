@@ -16,4 +16,9 @@ inline constexpr std::int32_t integration_warning = -1;
 // finds and names the first element out of order.
 inline constexpr std::int32_t abscissae_not_ascending = -101;
 
+// The status a kernel asked to test its abscissae for NaN writes when one is
+// NaN: it has printed nothing, and its outputs hold no result. Its caller finds
+// and names the first NaN.
+inline constexpr std::int32_t abscissae_nan = -102;
+
 } // namespace tofspec
