@@ -3,6 +3,7 @@
 #include "../host/host_texts.h"
 #include "base/kernel_status.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -26,8 +27,15 @@ void lengths(host::Frame& f) {
 
 void spectrum(host::Frame& f) {
   // The search for the limits assumes ascending abscissae and limits that are
-  // numbers (an empty limit is none and passes).
-  f.ascending(1);
+  // numbers (an empty limit is none and passes). The kernel tests the order of
+  // x as it reads it, which spares the call a pass over x of its own; a limit
+  // that is NaN is refused after x, which is then scanned first as a whole.
+  const auto is_number = [&f](int k) {
+    return f.elements(k) == 0 || !std::isnan(f.data(k)[0]);
+  };
+  const bool test_order = !f.input(1).checked && is_number(4) && is_number(5);
+  if (!test_order)
+    f.ascending(1);
   for (int k = 4; k <= 5; ++k)
     f.numbers(k, f.elements(k) == 0 ? 0 : 1);
   if (f.failed())
@@ -43,7 +51,13 @@ void spectrum(host::Frame& f) {
   const auto ans = f.output(0, 1), err = f.output(1, 1);
   std::int32_t IERR = 0;
   areasum(IERR, nx, ny, f.data(1), f.data(2), f.data(3), limit(4), limit(5), ans[0],
-          err[0]);
+          err[0], test_order);
+  if (IERR == abscissae_not_ascending) {
+    // The frame names the first element out of order.
+    f.ascending(1);
+    f.fail(host::Why::internal, texts::frame::internal_error);
+    return;
+  }
   // A warning leaves its result standing; a failure must not pass as a zero integral.
   f.stop_if(IERR != 0 && IERR != integration_warning, texts::areasum::integrating, IERR);
 }

@@ -3,6 +3,7 @@
 
 #include "../host/host_texts.h"
 #include "../host/spectra.h"
+#include "base/kernel_status.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace tofspec::gateway {
 
 using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
                                     const double*, const double*, const double*, double*,
-                                    double*);
+                                    double*, bool);
 
 inline void derivative_checks(host::Frame& f) {
   f.counts(3, texts::derivative::usage, 2, texts::derivative::outputs);
@@ -35,8 +36,12 @@ inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   const std::int64_t x_read = nx == ny ? std::int64_t{nx} : std::int64_t{ny} + 1;
   // x of another length than the data is another spectrum's; e matches y. The
-  // formulas hold for either direction of x, but not for a NaN in it.
-  if (ny > 0)
+  // formulas hold for either direction of x, but not for a NaN in it. The
+  // kernels test x for NaN as they read it, which spares the call a pass over x
+  // of its own; an e of another length is refused after x, which is then
+  // scanned first as a whole.
+  const bool test_x = ny > 0 && !f.input(1).checked && f.elements(3) == f.elements(2);
+  if (ny > 0 && !test_x)
     f.numbers(1, x_read);
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
   if (f.failed())
@@ -45,7 +50,14 @@ inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate
   // agree, and gradone and gradtwo always hand them agreeing sizes.
   const auto yd = f.output_uninit(0, ny), ed = f.output_uninit(1, ny);
   std::int32_t IERR = 0;
-  differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data());
+  differentiate(IERR, nx, ny, f.data(1), f.data(2), f.data(3), yd.data(), ed.data(),
+                test_x);
+  if (IERR == abscissae_nan) {
+    // The frame names the first NaN; the outputs, which hold no result, go.
+    f.numbers(1, x_read);
+    f.fail(host::Why::internal, texts::frame::internal_error);
+    return;
+  }
   f.stop_if(IERR != 0, texts::derivative::differentiating, IERR);
 }
 

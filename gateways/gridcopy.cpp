@@ -1,5 +1,6 @@
 #include "../host/gateway.h"
 #include "../host/host_texts.h"
+#include "base/kernel_status.h"
 #include "histogram_inputs.h"
 #include "rebin/spectrum_rebin.h"
 
@@ -18,8 +19,13 @@ void checks(host::Frame& f) {
 void spectrum(host::Frame& f) {
   const std::int32_t nx = f.rows(1), nxout = f.rows(4);
   // Unordered boundaries would give bins of negative width, and errors below 0.
-  f.ascending(1);
-  f.ascending(4);
+  // The kernel tests their order as it reads them, which spares the call a pass
+  // over each of its own, unless one of them is another spectrum's too.
+  const bool test_order = !f.input(1).checked && !f.input(4).checked;
+  if (!test_order) {
+    f.ascending(1);
+    f.ascending(4);
+  }
   if (f.failed())
     return;
   // An xout of no rows gives outputs of no rows; the kernel then refuses the sizes.
@@ -28,7 +34,15 @@ void spectrum(host::Frame& f) {
   const auto yout = f.output_uninit(0, nxout - 1), eout = f.output_uninit(1, nxout - 1);
   std::int32_t IERR = 0;
   spectrum_rebin(IERR, nx, f.data(1), f.data(2), f.data(3), nxout, f.data(4), yout.data(),
-                 eout.data());
+                 eout.data(), test_order);
+  if (IERR == abscissae_not_ascending) {
+    // The frame names the first element out of order; the outputs, which hold
+    // no result, go.
+    f.ascending(1);
+    f.ascending(4);
+    f.fail(host::Why::internal, texts::frame::internal_error);
+    return;
+  }
   f.stop_if(IERR != 0, texts::gridcopy::rebinning, IERR);
 }
 

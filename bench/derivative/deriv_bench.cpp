@@ -1,5 +1,6 @@
 #include "streaming.h"
 
+#include "base/first_nan.h"
 #include "derivative/deriv_1_1d.h"
 #include "derivative/deriv_2_1d.h"
 
@@ -19,11 +20,25 @@ struct Spectrum {
   }
 };
 
-template <auto kernel> void BM_kernel(benchmark::State& state) {
+// test_x: x also tested for NaN, by the kernel as it reads it.
+template <auto kernel, bool test_x = false> void BM_kernel(benchmark::State& state) {
   Spectrum s(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::int32_t IERR = 0;
-    kernel(IERR, s.x, s.y, s.e, s.yd, s.ed);
+    kernel(IERR, s.x, s.y, s.e, s.yd, s.ed, test_x);
+    benchmark::DoNotOptimize(s.yd.data());
+    benchmark::ClobberMemory();
+  }
+  tofspec::bench::per_element(state, state.range(0));
+}
+
+// x tested first by a scan of its own, as a caller that cannot trust it would.
+template <auto kernel> void BM_scan_then_kernel(benchmark::State& state) {
+  Spectrum s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::int32_t IERR = 0;
+    if (tofspec::first_nan(s.x) == s.x.size())
+      kernel(IERR, s.x, s.y, s.e, s.yd, s.ed, false);
     benchmark::DoNotOptimize(s.yd.data());
     benchmark::ClobberMemory();
   }
@@ -45,5 +60,17 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_deriv_floor)->Apply(sizes);
 BENCHMARK(BM_kernel<tofspec::deriv_1_1d>)->Name("BM_deriv_1_1d")->Apply(sizes);
 BENCHMARK(BM_kernel<tofspec::deriv_2_1d>)->Name("BM_deriv_2_1d")->Apply(sizes);
+BENCHMARK(BM_scan_then_kernel<tofspec::deriv_1_1d>)
+    ->Name("BM_deriv_1_1d_scan_then_kernel")
+    ->Apply(sizes);
+BENCHMARK(BM_kernel<tofspec::deriv_1_1d, true>)
+    ->Name("BM_deriv_1_1d_x_tested")
+    ->Apply(sizes);
+BENCHMARK(BM_scan_then_kernel<tofspec::deriv_2_1d>)
+    ->Name("BM_deriv_2_1d_scan_then_kernel")
+    ->Apply(sizes);
+BENCHMARK(BM_kernel<tofspec::deriv_2_1d, true>)
+    ->Name("BM_deriv_2_1d_x_tested")
+    ->Apply(sizes);
 
 } // namespace

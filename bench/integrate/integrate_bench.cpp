@@ -1,5 +1,6 @@
 #include "streaming.h"
 
+#include "base/first_not_ascending.h"
 #include "integrate/integrate_1d_hist.h"
 #include "integrate/integrate_1d_points.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,37 @@ void BM_integrate_1d_points(benchmark::State& state) {
   tofspec::bench::per_element(state, static_cast<std::int64_t>(r.count));
 }
 
+// The order of x tested first by a scan of its own, as a caller that cannot
+// trust it would, and then by the kernels as they read it.
+template <bool points> void BM_integrate_scan_then_sum(benchmark::State& state) {
+  const Spectrum s(static_cast<std::size_t>(state.range(0)), points ? 0 : 1);
+  const Range r(s, state.range(1));
+  for (auto _ : state) {
+    std::int32_t IERR = 0;
+    std::pair<double, double> result{};
+    if (tofspec::first_not_ascending(s.x) == s.x.size())
+      result = points
+                   ? tofspec::integrate_1d_points(IERR, s.x, s.y, s.e, r.xlo, r.xhi)
+                   : tofspec::integrate_1d_hist(IERR, s.x, s.y, s.e, true, r.xlo, r.xhi);
+    benchmark::DoNotOptimize(result);
+  }
+  tofspec::bench::per_element(state, static_cast<std::int64_t>(r.count));
+}
+
+template <bool points> void BM_integrate_order_tested(benchmark::State& state) {
+  const Spectrum s(static_cast<std::size_t>(state.range(0)), points ? 0 : 1);
+  const Range r(s, state.range(1));
+  for (auto _ : state) {
+    std::int32_t IERR = 0;
+    auto result =
+        points
+            ? tofspec::integrate_1d_points(IERR, s.x, s.y, s.e, r.xlo, r.xhi, true)
+            : tofspec::integrate_1d_hist(IERR, s.x, s.y, s.e, true, r.xlo, r.xhi, true);
+    benchmark::DoNotOptimize(result);
+  }
+  tofspec::bench::per_element(state, static_cast<std::int64_t>(r.count));
+}
+
 void sizes_and_coverage(benchmark::internal::Benchmark* b) {
   for (auto n : tofspec::bench::sizes)
     for (std::int64_t percent : {10, 100})
@@ -86,5 +119,17 @@ void sizes_and_coverage(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_integrate_floor)->Apply(sizes_and_coverage);
 BENCHMARK(BM_integrate_1d_hist)->Apply(sizes_and_coverage);
 BENCHMARK(BM_integrate_1d_points)->Apply(sizes_and_coverage);
+BENCHMARK(BM_integrate_scan_then_sum<false>)
+    ->Name("BM_integrate_1d_hist_scan_then_sum")
+    ->Apply(sizes_and_coverage);
+BENCHMARK(BM_integrate_order_tested<false>)
+    ->Name("BM_integrate_1d_hist_order_tested")
+    ->Apply(sizes_and_coverage);
+BENCHMARK(BM_integrate_scan_then_sum<true>)
+    ->Name("BM_integrate_1d_points_scan_then_sum")
+    ->Apply(sizes_and_coverage);
+BENCHMARK(BM_integrate_order_tested<true>)
+    ->Name("BM_integrate_1d_points_order_tested")
+    ->Apply(sizes_and_coverage);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "streaming.h"
 
+#include "base/first_not_ascending.h"
 #include "rebin/rebin_1d_hist.h"
 
 #include <algorithm>
@@ -39,12 +40,29 @@ struct Rebin {
   }
 };
 
-template <int ratio_times_4, Grid grid = Grid::shifted>
+// With test_order, the order of both grids tested by the walk as it reads them.
+template <int ratio_times_4, Grid grid = Grid::shifted, bool test_order = false>
 void BM_rebin_1d_hist(benchmark::State& state) {
   Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0, grid);
   for (auto _ : state) {
     std::int32_t IERR = 0;
-    tofspec::rebin_1d_hist(IERR, r.x, r.y, r.e, r.xout, r.yout, r.eout);
+    tofspec::rebin_1d_hist(IERR, r.x, r.y, r.e, r.xout, r.yout, r.eout, test_order);
+    benchmark::DoNotOptimize(r.yout.data());
+    benchmark::ClobberMemory();
+  }
+  tofspec::bench::per_element(state, state.range(0));
+}
+
+// Both grids' order tested first by scans of their own, as a caller that cannot
+// trust them would.
+template <int ratio_times_4, Grid grid = Grid::shifted>
+void BM_scan_then_rebin(benchmark::State& state) {
+  Rebin r(static_cast<std::size_t>(state.range(0)), ratio_times_4 / 4.0, grid);
+  for (auto _ : state) {
+    std::int32_t IERR = 0;
+    if (tofspec::first_not_ascending(r.x) == r.x.size() &&
+        tofspec::first_not_ascending(r.xout) == r.xout.size())
+      tofspec::rebin_1d_hist(IERR, r.x, r.y, r.e, r.xout, r.yout, r.eout);
     benchmark::DoNotOptimize(r.yout.data());
     benchmark::ClobberMemory();
   }
@@ -80,6 +98,13 @@ BENCHMARK(BM_rebin_1d_hist<4, Grid::uneven>)
 BENCHMARK(BM_rebin_floor<1, Grid::aligned>)->Name("BM_rebin_floor/aligned")->Apply(sizes);
 BENCHMARK(BM_rebin_1d_hist<1, Grid::aligned>)
     ->Name("BM_rebin_1d_hist/aligned")
+    ->Apply(sizes);
+// The uneven grid with its order tested, apart and by the walk.
+BENCHMARK(BM_scan_then_rebin<4, Grid::uneven>)
+    ->Name("BM_rebin_1d_hist_scan_then_rebin/uneven")
+    ->Apply(sizes);
+BENCHMARK(BM_rebin_1d_hist<4, Grid::uneven, true>)
+    ->Name("BM_rebin_1d_hist_order_tested/uneven")
     ->Apply(sizes);
 
 } // namespace

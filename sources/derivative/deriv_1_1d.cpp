@@ -1,23 +1,31 @@
 #include "derivative/deriv_1_1d.h"
 
+#include "base/kernel_status.h"
 #include "base/vector_width.h"
 #include "derivative/deriv_sizes.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace tofspec {
 
 namespace {
 
-// The inner points 1 to n - 2 of arrays of n > 2 points.
-[[gnu::always_inline]] inline void inner_points(const double* x, const double* y,
+// The inner points 1 to n - 2 of arrays of n > 2 points. With test, whether
+// x(i + 1) of one of them is NaN (a whole-number flag, so that the loop still
+// vectorises).
+template <bool test>
+[[gnu::always_inline]] inline bool inner_points(const double* x, const double* y,
                                                 const double* e, double* yd, double* ed,
                                                 std::size_t n) {
+  std::uint64_t nan = 0;
   // Spacings are formed where they are used rather than kept in a work array,
   // and value and error share one pass (neither feeds the other): the same
   // operations on the same operands, so the same results, with less memory
   // traffic and two divisions fewer per point.
   for (std::size_t i = 1; i + 1 < n; ++i) {
+    if constexpr (test)
+      nan |= static_cast<std::uint64_t>(x[i + 1] != x[i + 1]);
     const double dx_left = x[i] - x[i - 1], dx_right = x[i + 1] - x[i];
     const double r = dx_left / dx_right;
     const double span = 1.0 / (dx_left + dx_right);
@@ -29,19 +37,32 @@ namespace {
     ed[i] = std::sqrt(left * left + (middle * middle + right * right)) *
             (span < 0 ? -span : span);
   }
+  return nan != 0;
 }
 
 } // namespace
 
 void deriv_1_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
-                std::span<const double> e, std::span<double> yd, std::span<double> ed) {
+                std::span<const double> e, std::span<double> yd, std::span<double> ed,
+                bool test_x) {
+  if (nan_before_sizes(x, y, e, yd, ed, test_x)) {
+    IERR = abscissae_nan;
+    return;
+  }
   if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
     return;
   const std::size_t n = x.size();
   zero_end_points(yd, ed);
-  if (n <= 2)
-    return;
-  dispatch([&] { inner_points(x.data(), y.data(), e.data(), yd.data(), ed.data(), n); });
+  bool nan = nan_in_first_two(x, test_x);
+  if (n > 2)
+    nan |= dispatch([&] {
+      return test_x ? inner_points<true>(x.data(), y.data(), e.data(), yd.data(),
+                                         ed.data(), n)
+                    : inner_points<false>(x.data(), y.data(), e.data(), yd.data(),
+                                          ed.data(), n);
+    });
+  if (nan)
+    IERR = abscissae_nan;
 }
 
 } // namespace tofspec

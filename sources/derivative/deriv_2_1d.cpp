@@ -1,10 +1,12 @@
 #include "derivative/deriv_2_1d.h"
 
+#include "base/kernel_status.h"
 #include "base/portability.h"
 #include "base/vector_width.h"
 #include "derivative/deriv_sizes.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace tofspec {
@@ -18,12 +20,13 @@ using Eight = double __attribute__((vector_size(64)));
 constexpr std::size_t lanes = 8;
 #endif
 
-// The inner points 1 to n - 2 of arrays of n > 2 points.
-[[gnu::always_inline]] inline void inner_points(std::span<const double> x,
-                                                std::span<const double> y,
-                                                std::span<const double> e,
-                                                std::span<double> yd,
-                                                std::span<double> ed, std::size_t n) {
+// The inner points 1 to n - 2 of arrays of n > 2 points. With test, whether
+// x(i + 1) of one of them is NaN.
+template <bool test>
+[[gnu::always_inline]] inline bool
+inner_points(std::span<const double> x, std::span<const double> y,
+             std::span<const double> e, std::span<double> yd, std::span<double> ed,
+             std::size_t n) {
   // Value and error share one pass (neither feeds the other). A spacing's slope
   // and reciprocal are the right-hand ones of one point and the left-hand ones
   // of the next, with the same operands, so each is divided out once and handed
@@ -31,6 +34,7 @@ constexpr std::size_t lanes = 8;
   const double first_spacing = x[1] - x[0];
   double slope_left = (y[1] - y[0]) / first_spacing;
   double inverse_left = 1.0 / first_spacing;
+  std::uint64_t nan = 0;
   std::size_t i = 1;
 #if TOFSPEC_HAS_VECTOR_TYPES
   // Eight points at a time: the right-hand slopes and reciprocals of eight points
@@ -38,6 +42,7 @@ constexpr std::size_t lanes = 8;
   // their left-hand ones.
   if (n - 1 > lanes) {
     Eight slopes_before{}, inverses_before{};
+    decltype(Eight{} != Eight{}) nan_lanes{};
     slopes_before[lanes - 1] = slope_left;
     inverses_before[lanes - 1] = inverse_left;
     for (; i + lanes < n; i += lanes) {
@@ -50,6 +55,8 @@ constexpr std::size_t lanes = 8;
       std::memcpy(&e_left, &e[i - 1], sizeof(Eight));
       std::memcpy(&e_here, &e[i], sizeof(Eight));
       std::memcpy(&e_right, &e[i + 1], sizeof(Eight));
+      if constexpr (test)
+        nan_lanes |= x_right != x_right;
       const Eight dx_left = x_here - x_left, dx_right = x_right - x_here;
       const Eight slopes = (y_right - y_here) / dx_right;
       const Eight inverses = 1.0 / dx_right;
@@ -75,9 +82,13 @@ constexpr std::size_t lanes = 8;
     }
     slope_left = slopes_before[lanes - 1];
     inverse_left = inverses_before[lanes - 1];
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+      nan |= static_cast<std::uint64_t>(nan_lanes[lane] != 0);
   }
 #endif
   for (; i + 1 < n; ++i) {
+    if constexpr (test)
+      nan |= static_cast<std::uint64_t>(x[i + 1] != x[i + 1]);
     const double dx_left = x[i] - x[i - 1], dx_right = x[i + 1] - x[i];
     const double slope_right = (y[i + 1] - y[i]) / dx_right;
     const double inverse_right = 1.0 / dx_right;
@@ -92,19 +103,30 @@ constexpr std::size_t lanes = 8;
     slope_left = slope_right;
     inverse_left = inverse_right;
   }
+  return nan != 0;
 }
 
 } // namespace
 
 void deriv_2_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
-                std::span<const double> e, std::span<double> yd, std::span<double> ed) {
+                std::span<const double> e, std::span<double> yd, std::span<double> ed,
+                bool test_x) {
+  if (nan_before_sizes(x, y, e, yd, ed, test_x)) {
+    IERR = abscissae_nan;
+    return;
+  }
   if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
     return;
   const std::size_t n = x.size();
   zero_end_points(yd, ed);
-  if (n <= 2)
-    return;
-  dispatch([&] { inner_points(x, y, e, yd, ed, n); });
+  bool nan = nan_in_first_two(x, test_x);
+  if (n > 2)
+    nan |= dispatch([&] {
+      return test_x ? inner_points<true>(x, y, e, yd, ed, n)
+                    : inner_points<false>(x, y, e, yd, ed, n);
+    });
+  if (nan)
+    IERR = abscissae_nan;
 }
 
 } // namespace tofspec

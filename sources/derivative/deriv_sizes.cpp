@@ -1,8 +1,11 @@
 #include "derivative/deriv_sizes.h"
 
+#include "base/first_nan.h"
 #include "base/kernel_status.h"
 #include "base/remark.h"
 #include "derivative/derivative_texts.h"
+
+#include <algorithm>
 
 namespace tofspec {
 
@@ -24,6 +27,21 @@ bool deriv_sizes_match(std::int32_t& IERR, std::span<const double> x,
   remark(mismatch);
   IERR = kernel_failure;
   return false;
+}
+
+bool nan_before_sizes(std::span<const double> x, std::span<const double> y,
+                      std::span<const double> e, std::span<double> yd,
+                      std::span<double> ed, bool test_x) {
+  const std::size_t n = x.size();
+  const bool agree = y.size() == n && e.size() == n && yd.size() == n && ed.size() == n;
+  return test_x && !agree && first_nan(x) != n;
+}
+
+bool nan_in_first_two(std::span<const double> x, bool test_x) {
+  if (!test_x)
+    return false;
+  const std::span<const double> first = x.first(std::min<std::size_t>(x.size(), 2));
+  return first_nan(first) != first.size();
 }
 
 void zero_end_points(std::span<double> yd, std::span<double> ed) {

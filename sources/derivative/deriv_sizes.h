@@ -13,6 +13,17 @@ bool deriv_sizes_match(std::int32_t& IERR, std::span<const double> x,
                        std::span<const double> y, std::span<const double> e,
                        std::span<double> yd, std::span<double> ed);
 
+// With test_x, whether x holds a NaN and the sizes disagree: the NaN is the
+// call's failure, before the sizes', which are then not printed.
+bool nan_before_sizes(std::span<const double> x, std::span<const double> y,
+                      std::span<const double> e, std::span<double> yd,
+                      std::span<double> ed, bool test_x);
+
+// With test_x, whether one of the first two elements of x (all it has when it
+// has fewer) is NaN: the elements that the inner points' tests of x(i + 1) do
+// not reach.
+bool nan_in_first_two(std::span<const double> x, bool test_x);
+
 // The first and last points get value 0 and error 0, in that order.
 void zero_end_points(std::span<double> yd, std::span<double> ed);
 

@@ -1,14 +1,17 @@
 #include "integrate/integrate_1d_hist.h"
 
+#include "base/first_not_ascending.h"
 #include "base/kernel_status.h"
 #include "base/remark.h"
 #include "integrate/integrate_texts.h"
 #include "integrate/integration_limits.h"
 #include "integrate/integration_terms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 
 namespace tofspec {
 
@@ -29,9 +32,17 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
                                             std::span<const double> y,
                                             std::span<const double> e, bool distribution,
                                             std::optional<double> xlo,
-                                            std::optional<double> xhi) {
+                                            std::optional<double> xhi, bool test_order) {
   IERR = 0;
-  const auto fail = [&IERR](std::string_view line) {
+  const auto refuse = [&IERR] {
+    IERR = abscissae_not_ascending;
+    return std::pair<double, double>{0.0, 0.0};
+  };
+  // A failure of an x that does not ascend is that x's, whatever else is wrong.
+  const auto unordered = [&] { return test_order && first_not_ascending(x) != x.size(); };
+  const auto fail = [&](std::string_view line) {
+    if (unordered())
+      return refuse();
     remark(line);
     IERR = kernel_failure;
     return std::pair<double, double>{0.0, 0.0};
@@ -43,13 +54,21 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
     return fail(texts::integrate_1d_hist::signal_and_error);
   if (n < 1)
     return fail(texts::integrate_1d_hist::no_bins);
-  const auto range = integration_range(IERR, x, xlo, xhi, limit_lines);
-  if (!range)
+  const LimitSearch search = integration_range(x, xlo, xhi, limit_lines);
+  if (!search.range) {
+    if (unordered())
+      return refuse();
+    IERR = search.report();
     return {0.0, 0.0};
+  }
+  // The sums read x only between the limits and test its order there; the
+  // rest of it is scanned on its own, before them.
+  if (test_order && !ascends_outside(x, *search.range))
+    return refuse();
   // Plain names, not a structured binding, so that the lambdas below can capture
   // them with every compiler.
-  const std::int64_t ml = range->ml, mu = range->mu;
-  const double xa = range->xa, xb = range->xb;
+  const std::int64_t ml = search.range->ml, mu = search.range->mu;
+  const double xa = search.range->xa, xb = search.range->xb;
   const auto last = static_cast<std::int64_t>(n + 1);
 
   // Weight of the stretch from a to b inside bin k.
@@ -61,14 +80,25 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   // No boundary at or between the limits: a part of one bin, taken as it is.
   if (ml == mu + 1) {
     const double f = weight(xa, xb, mu);
+    IERR = search.report();
     return {f * entering(f, at(y, mu)), f * entering(f, at(e, mu))};
   }
 
-  // v(w, value) is the value as it enters with weight w.
-  const auto weighted_sums = [&](auto v) {
+  // v(w, value) is the value as it enters with weight w. With test, lowest
+  // comes out as the least of the steps x(k + 1) - x(k) between the limits
+  // that are not NaN, and through as their sum, NaN if one of them is.
+  double lowest = 0.0, through = 0.0;
+  const auto weighted_sums = [&](auto v, auto test) {
     double integral = 0.0, variance = 0.0;
     for (std::int64_t k = ml; k < mu; ++k) {
-      const double f = distribution ? at(x, k + 1) - at(x, k) : 1.0;
+      const double step = at(x, k + 1) - at(x, k);
+      if constexpr (decltype(test)::value) {
+        lowest = std::min(lowest, step);
+        // A density's sums themselves come out NaN for a NaN step.
+        if (!distribution)
+          through += step;
+      }
+      const double f = distribution ? step : 1.0;
       const double fe = f * v(f, at(e, k));
       integral += f * v(f, at(y, k));
       variance += fe * fe;
@@ -92,9 +122,22 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   // Testing every term made whole calls on data from memory 1.4 to 1.7 times as
   // slow, so the sums take every value as it is, and only sums that came out NaN
   // are formed again through entering().
-  auto [integral, variance] = weighted_sums([](double, double value) { return value; });
+  const auto as_it_is = [](double, double value) { return value; };
+  auto [integral, variance] = test_order ? weighted_sums(as_it_is, std::true_type{})
+                                         : weighted_sums(as_it_is, std::false_type{});
+  if (test_order) {
+    // A step below 0 is a fall. A NaN step (NaN in x, or the same infinity
+    // twice, which ascends) leaves NaN sums behind, as a NaN or an infinity of
+    // y or e of weight 0 does: only then is x between the limits scanned.
+    if (lowest < 0.0)
+      return refuse();
+    if (std::isnan(integral + variance + through) && ml < mu &&
+        !ascends_between(x, ml, mu))
+      return refuse();
+  }
   if (std::isnan(integral + variance)) [[unlikely]]
-    std::tie(integral, variance) = weighted_sums(entering);
+    std::tie(integral, variance) = weighted_sums(entering, std::false_type{});
+  IERR = search.report();
   return {integral, std::sqrt(std::abs(variance))};
 }
 

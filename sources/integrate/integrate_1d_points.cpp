@@ -1,14 +1,17 @@
 #include "integrate/integrate_1d_points.h"
 
+#include "base/first_not_ascending.h"
 #include "base/kernel_status.h"
 #include "base/remark.h"
 #include "integrate/integrate_texts.h"
 #include "integrate/integration_limits.h"
 #include "integrate/integration_terms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 
 namespace tofspec {
 
@@ -32,9 +35,18 @@ const LimitLines limit_lines = {texts::integrate_1d_points::limits_reversed,
 std::pair<double, double>
 integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
                     std::span<const double> y, std::span<const double> e,
-                    std::optional<double> xlo, std::optional<double> xhi) {
+                    std::optional<double> xlo, std::optional<double> xhi,
+                    bool test_order) {
   IERR = 0;
-  const auto fail = [&IERR](std::string_view line) {
+  const auto refuse = [&IERR] {
+    IERR = abscissae_not_ascending;
+    return std::pair<double, double>{0.0, 0.0};
+  };
+  // A failure of an x that does not ascend is that x's, whatever else is wrong.
+  const auto unordered = [&] { return test_order && first_not_ascending(x) != x.size(); };
+  const auto fail = [&](std::string_view line) {
+    if (unordered())
+      return refuse();
     remark(line);
     IERR = kernel_failure;
     return std::pair<double, double>{0.0, 0.0};
@@ -46,13 +58,21 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
     return fail(texts::integrate_1d_points::signal_and_error);
   if (n < 2)
     return fail(texts::integrate_1d_points::too_few_points);
-  const auto range = integration_range(IERR, x, xlo, xhi, limit_lines);
-  if (!range)
+  const LimitSearch search = integration_range(x, xlo, xhi, limit_lines);
+  if (!search.range) {
+    if (unordered())
+      return refuse();
+    IERR = search.report();
     return {0.0, 0.0};
+  }
+  // The sums read x only between the limits and test its order there; the
+  // rest of it is scanned on its own, before them.
+  if (test_order && !ascends_outside(x, *search.range))
+    return refuse();
   // Plain names, not a structured binding, so that the lambda below can capture
   // them with every compiler.
-  const std::int64_t ml = range->ml, mu = range->mu;
-  const double xa = range->xa, xb = range->xb;
+  const std::int64_t ml = search.range->ml, mu = search.range->mu;
+  const double xa = search.range->xa, xb = search.range->xb;
   const auto last = static_cast<std::int64_t>(n);
 
   // No point at or between the limits: the trapezoid between the straight-line
@@ -67,13 +87,17 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
     const double error = std::sqrt(squared(entering(w_ml, at(e, ml)) * b) +
                                    squared(entering(w_mu, at(e, mu)) * a)) *
                          p;
+    IERR = search.report();
     return {integral, error};
   }
 
   // Sums of twice the weights: a point inside the range takes a share from the
   // stretch on each side, added before squaring, since its error enters once.
-  // v(w, value) is the value as it enters with weight w.
-  const auto weighted_sums = [&](auto v) {
+  // v(w, value) is the value as it enters with weight w. With test, lowest
+  // comes out as the least of the steps x(k + 1) - x(k) between the limits
+  // that are not NaN (a NaN step makes the sums NaN).
+  double lowest = 0.0;
+  const auto weighted_sums = [&](auto v, auto test) {
     double sum = 0.0, variance = 0.0;
     double left_share = 0.0;
     if (ml >= 2) {
@@ -92,6 +116,8 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
     double share_from_left = left_share;
     for (std::int64_t k = ml; k < mu; ++k) {
       const double dx = at(x, k + 1) - at(x, k);
+      if constexpr (decltype(test)::value)
+        lowest = std::min(lowest, dx);
       sum += dx * (v(dx, at(y, k + 1)) + v(dx, at(y, k)));
       const double w = share_from_left + dx;
       variance += squared(w * v(w, at(e, k)));
@@ -111,9 +137,21 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
   // enter. Testing every value slows the loop by a third, so the sums take every
   // value as it is, and only sums that came out NaN are formed again through
   // entering().
-  auto [sum, variance] = weighted_sums([](double, double value) { return value; });
+  const auto as_it_is = [](double, double value) { return value; };
+  auto [sum, variance] = test_order ? weighted_sums(as_it_is, std::true_type{})
+                                    : weighted_sums(as_it_is, std::false_type{});
+  if (test_order) {
+    // A step below 0 is a fall. A NaN step (NaN in x, or the same infinity
+    // twice, which ascends) leaves NaN sums behind, as a NaN or an infinity of
+    // y or e of weight 0 does: only then is x between the limits scanned.
+    if (lowest < 0.0)
+      return refuse();
+    if (std::isnan(sum + variance) && ml < mu && !ascends_between(x, ml, mu))
+      return refuse();
+  }
   if (std::isnan(sum + variance)) [[unlikely]]
-    std::tie(sum, variance) = weighted_sums(entering);
+    std::tie(sum, variance) = weighted_sums(entering, std::false_type{});
+  IERR = search.report();
   return {0.5 * sum, 0.5 * std::sqrt(variance)};
 }
 

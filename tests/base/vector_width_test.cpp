@@ -151,12 +151,13 @@ TEST_F(EveryWidth, derivatives) {
     const auto y = values(rng, n, -10, 10), e = values(rng, n, 0, 2);
     for (const auto* abscissa : {&x, &sorted})
       for (auto kernel : {tofspec::deriv_1_1d, tofspec::deriv_2_1d})
-        same_bits("derivative n = " + std::to_string(n), [&] {
-          std::vector<double> yd(n), ed(n);
-          std::int32_t IERR = 0;
-          kernel(IERR, *abscissa, y, e, yd, ed);
-          return joined({yd, ed, {double(IERR)}});
-        });
+        for (const bool test_x : {false, true})
+          same_bits("derivative n = " + std::to_string(n), [&] {
+            std::vector<double> yd(n), ed(n);
+            std::int32_t IERR = 0;
+            kernel(IERR, *abscissa, y, e, yd, ed, test_x);
+            return joined({yd, ed, {double(IERR)}});
+          });
   }
 }
 

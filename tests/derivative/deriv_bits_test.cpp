@@ -55,7 +55,7 @@ TEST(Derivative, kernels_match_the_two_pass_formulas_bit_for_bit) {
         SCOPED_TRACE(testing::Message() << "n = " << n << ", trial " << trial);
         std::vector<double> yd(n, -1), ed(n, -1), want_yd(n), want_ed(n);
         std::int32_t IERR = 0;
-        kernel(IERR, x, y, e, yd, ed);
+        kernel(IERR, x, y, e, yd, ed, false);
         reference(x, y, e, want_yd, want_ed);
         EXPECT_EQ(IERR, 0);
         EXPECT_EQ(bits(yd, NanBits::as_one), bits(want_yd, NanBits::as_one));

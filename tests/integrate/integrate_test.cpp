@@ -1,3 +1,4 @@
+#include "base/first_not_ascending.h"
 #include "base/kernel_status.h"
 #include "integrate/integrate_1d_hist.h"
 #include "integrate/integrate_1d_points.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -42,11 +44,12 @@ template <class... T> std::vector<std::string> printed(T... lines) {
   return {std::string(lines)...};
 }
 
-std::pair<double, double> integrate(std::int32_t& IERR, const IntegrateCase& c) {
+std::pair<double, double> integrate(std::int32_t& IERR, const IntegrateCase& c,
+                                    bool test_order = false) {
   if (c.data == Data::points)
-    return tofspec::integrate_1d_points(IERR, c.x, c.y, c.e, c.xlo, c.xhi);
+    return tofspec::integrate_1d_points(IERR, c.x, c.y, c.e, c.xlo, c.xhi, test_order);
   return tofspec::integrate_1d_hist(IERR, c.x, c.y, c.e, c.data == Data::density, c.xlo,
-                                    c.xhi);
+                                    c.xhi, test_order);
 }
 
 const std::vector<double> x5 = {0, 1, 2, 3, 4}, y4 = {1, 2, 3, 4}, e4 = {1, 1, 1, 1},
@@ -141,16 +144,19 @@ const IntegrateCase results[] = {
      v(1, nan, inf, 4, 5), v(1, inf, nan, 1, 1), 1.5, 1.5, 0, 0, 0, printed()},
 };
 
+// Each x of the table ascends: testing its order changes nothing.
 TEST(Integrate, matches_table) {
-  for (const auto& c : results) {
-    SCOPED_TRACE(c.name);
-    tofspec::testing::clear_remarks();
-    std::int32_t IERR = 17;
-    const auto [integral, error] = integrate(IERR, c);
-    EXPECT_EQ(IERR, c.IERR);
-    EXPECT_NEAR(integral, c.integral, 1e-12);
-    EXPECT_NEAR(error, c.error, 1e-12);
-    EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+  for (const bool test_order : {false, true}) {
+    for (const auto& c : results) {
+      SCOPED_TRACE(c.name + std::string(test_order ? " (order tested)" : ""));
+      tofspec::testing::clear_remarks();
+      std::int32_t IERR = 17;
+      const auto [integral, error] = integrate(IERR, c, test_order);
+      EXPECT_EQ(IERR, c.IERR);
+      EXPECT_NEAR(integral, c.integral, 1e-12);
+      EXPECT_NEAR(error, c.error, 1e-12);
+      EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+    }
   }
 }
 
@@ -223,15 +229,79 @@ const IntegrateCase failures[] = {
 };
 
 TEST(Integrate, failures_print_their_lines_and_give_zero) {
-  for (const auto& c : failures) {
-    SCOPED_TRACE(c.name);
-    tofspec::testing::clear_remarks();
-    std::int32_t IERR = 0;
-    const auto [integral, error] = integrate(IERR, c);
-    EXPECT_EQ(IERR, c.IERR);
-    EXPECT_EQ(integral, 0.0);
-    EXPECT_EQ(error, 0.0);
-    EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+  for (const bool test_order : {false, true}) {
+    for (const auto& c : failures) {
+      SCOPED_TRACE(c.name + std::string(test_order ? " (order tested)" : ""));
+      tofspec::testing::clear_remarks();
+      std::int32_t IERR = 0;
+      const auto [integral, error] = integrate(IERR, c, test_order);
+      EXPECT_EQ(IERR, c.IERR);
+      EXPECT_EQ(integral, 0.0);
+      EXPECT_EQ(error, 0.0);
+      EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(c.lines));
+    }
+  }
+}
+
+// x = 0 to 10 with elements changed: ten bins, or eleven points. The limits
+// 2.5 and 7.5 leave positions 1 to 3 and 9 to 11 outside the stretch between
+// them; with its order tested, an x that does not ascend anywhere gives (0, 0)
+// and prints nothing, whatever the limits or the sizes would have printed.
+struct Unordered {
+  const char* name;
+  std::vector<std::size_t> at; // positions from 1
+  std::vector<double> values;
+  std::optional<double> xlo = 2.5, xhi = 7.5;
+  std::size_t n = 10; // y and e, for histogram data; points take one more
+};
+
+const Unordered unordered[] = {
+    {"fall_before_the_limits", {2}, v(-1)},
+    {"fall_between_the_limits", {6}, v(3.5)},
+    {"fall_after_the_limits", {11}, v(8.5)},
+    {"nan_first", {1}, v(nan)},
+    {"nan_before_the_limits", {3}, v(nan)},
+    {"nan_between_the_limits", {5}, v(nan)},
+    {"nan_last", {11}, v(nan)},
+    {"fall_onto_the_first_position_between", {4}, v(1.5)},
+    {"fall_from_the_last_position_between", {9}, v(6.9)},
+    {"fall_without_limits", {7}, v(4.5), none, none},
+    {"fall_with_limits_beyond_both_ends", {7}, v(4.5), -1.0, 20.0},
+    {"fall_with_the_limits_reversed", {7}, v(4.5), 6.0, 3.0},
+    {"fall_with_the_lower_limit_above_the_data", {7}, v(4.5), 20.0, none},
+    {"fall_with_the_upper_limit_below_the_data", {2}, v(-1), -3.0, -2.0},
+    {"fall_within_one_bin", {11}, v(8.5), 5.25, 5.75},
+    {"fall_with_sizes_that_disagree", {7}, v(4.5), 2.5, 7.5, 7},
+    {"nan_everywhere", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, std::vector<double>(11, nan)},
+};
+
+TEST(Integrate, x_out_of_order_is_refused_silently_when_its_order_is_tested) {
+  for (const Data data : {Data::density, Data::contents, Data::points}) {
+    for (const auto& u : unordered) {
+      SCOPED_TRACE(u.name + std::string(data == Data::points ? " (points)" : ""));
+      std::vector<double> x = v(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+      for (std::size_t i = 0; i < u.at.size(); ++i)
+        x[u.at[i] - 1] = u.values[i];
+      const std::size_t n = data == Data::points ? u.n + 1 : u.n;
+      const IntegrateCase c{"",
+                            data,
+                            x,
+                            std::vector<double>(n, 1.0),
+                            std::vector<double>(n, 1.0),
+                            u.xlo,
+                            u.xhi,
+                            0,
+                            0,
+                            0,
+                            printed()};
+      tofspec::testing::clear_remarks();
+      std::int32_t IERR = 0;
+      const auto [integral, error] = integrate(IERR, c, true);
+      EXPECT_EQ(IERR, tofspec::abscissae_not_ascending);
+      EXPECT_EQ(integral, 0.0);
+      EXPECT_EQ(error, 0.0);
+      EXPECT_THAT(tofspec::testing::remarks(), ElementsAreArray(printed()));
+    }
   }
 }
 
@@ -385,6 +455,73 @@ TEST(IntegrateProperty, unsorted_data_and_nan_limits_stay_inside_the_arrays) {
     const std::vector<double> xp(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     if (n >= 2)
       tofspec::integrate_1d_points(IERR, xp, y, e, xlo, xhi);
+  }
+  tofspec::testing::clear_remarks();
+}
+
+// With its order tested, x is refused exactly when it does not ascend; x that
+// does ascend gives the bits, the status and the lines that it gives untested.
+TEST(IntegrateProperty, testing_the_order_refuses_exactly_the_x_that_do_not_ascend) {
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> value(-10.0, 10.0);
+  const auto same_bits = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::size_t n = 1 + rng() % 12;
+    std::vector<double> x = ascending(rng, n + 1), y(n), e(n);
+    if (rng() % 8 == 0)
+      x[rng() % x.size()] = x[rng() % x.size()]; // repeats, or a fall
+    if (rng() % 8 == 0) // the same infinity repeated at an end ascends
+      std::fill(x.begin() + static_cast<std::ptrdiff_t>(rng() % x.size()), x.end(), inf);
+    if (rng() % 8 == 0)
+      std::fill(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(rng() % x.size()),
+                -inf);
+    for (int faults = static_cast<int>(rng() % 4) - 1; faults > 0; --faults)
+      x[rng() % x.size()] = rng() % 3 == 0 ? nan : value(rng);
+    for (std::size_t k = 0; k < n; ++k) {
+      y[k] = value(rng);
+      e[k] = value(rng);
+    }
+    const auto pick = [&]() -> std::optional<double> {
+      switch (rng() % 6) {
+      case 0:
+        return std::nullopt;
+      case 1:
+        return nan;
+      case 2:
+        return x[rng() % x.size()];
+      default:
+        return 1.5 * value(rng);
+      }
+    };
+    const auto xlo = pick(), xhi = pick();
+    const bool points = trial % 3 == 0 && n >= 2;
+    const std::vector<double> xs(x.begin(),
+                                 x.end() - static_cast<std::ptrdiff_t>(points ? 1 : 0));
+    const Data data = points           ? Data::points
+                      : trial % 3 == 1 ? Data::contents
+                                       : Data::density;
+    const IntegrateCase c{"", data, xs, y, e, xlo, xhi, 0, 0, 0, printed()};
+    const bool ascends = tofspec::first_not_ascending(xs) == xs.size();
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR_untested = 0;
+    const auto untested = integrate(IERR_untested, c);
+    const auto lines = tofspec::testing::remarks();
+    tofspec::testing::clear_remarks();
+    std::int32_t IERR = 0;
+    const auto tested = integrate(IERR, c, true);
+    SCOPED_TRACE(trial);
+    if (!ascends) {
+      EXPECT_EQ(IERR, tofspec::abscissae_not_ascending);
+      EXPECT_TRUE(same_bits(tested.first, 0.0) && same_bits(tested.second, 0.0));
+      EXPECT_TRUE(tofspec::testing::remarks().empty());
+    } else {
+      EXPECT_EQ(IERR, IERR_untested);
+      EXPECT_TRUE(same_bits(tested.first, untested.first));
+      EXPECT_TRUE(same_bits(tested.second, untested.second));
+      EXPECT_EQ(tofspec::testing::remarks(), lines);
+    }
   }
   tofspec::testing::clear_remarks();
 }

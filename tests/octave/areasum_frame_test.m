@@ -106,4 +106,61 @@ catch err
   ids{3} = err.identifier;
 end
 tally(strcmp(ids{3}, 'tofspec:areasum:notColumn'), 'identifier of a row y');
+
+% x out of order anywhere, before the limits, between them or after them, ends
+% the call with its first offending element, whatever else is wrong, and
+% nothing printed: not even the lines that limits beyond the data would give.
+% Histogram data (21 boundaries) and point data (the first 20).
+function v = changed(v, at, values)
+  v(at) = values;
+end
+bx = (0:20)';
+order = {
+  % positions changed, their values, limits          first offender
+  3,        0.5,           '5.5, 14.5',             3
+  10,       7.5,           '5.5, 14.5',             10
+  19,       16,            '5.5, 14.5',             19
+  1,        NaN,           '5.5, 14.5',             1
+  2,        NaN,           '5.5, 14.5',             2
+  11,       NaN,           '5.5, 14.5',             11
+  20,       NaN,           '5.5, 14.5',             20
+  [3 10],   [0.5 7.5],     '5.5, 14.5',             3
+  [10 19],  [7.5 16],      '5.5, 14.5',             10
+  [9 12],   [6.5 NaN],     '5.5, 14.5',             9
+  7,        4.5,           '5.5, 14.5',             7
+  16,       13.5,          '5.5, 14.5',             16
+  10,       7.5,           '[], []',                10
+  10,       7.5,           '-1, 30',                10
+  19,       16,            '30, 40',                19
+  3,        0.5,           '-5, -1',                3
+  10,       7.5,           '9, 8',                  10
+};
+for k = 1:rows(order)
+  [at, values, limits, first] = order{k, :};
+  for nx = [21 20]
+    call = sprintf('[a, b] = areasum(changed(bx, [%s], [%s])(1:%d), ones(20, 1), ones(20, 1), %s)', ...
+                   num2str(at), num2str(values), nx, limits);
+    expect_printed(call, {}, ascending(first));
+    expect_identifier(call, 'tofspec:areasum:notAscending');
+  end
+end
+% x of another length than y and x, out of order: the order is named first.
+expect_printed('[a, b] = areasum(changed(bx, 10, 7.5), ones(17, 1), ones(17, 1), 5.5, 14.5)', ...
+               {}, ascending(10));
+% A NaN limit comes after x's order, and x in order after a NaN limit.
+expect_refusal('[a, b] = areasum(changed(bx, 19, 16), ones(20, 1), ones(20, 1), NaN, 14.5)', ...
+               ascending(19), 'tofspec:areasum:notAscending');
+expect_refusal('[a, b] = areasum(bx, ones(20, 1), ones(20, 1), 5.5, NaN)', ...
+               'Input #5 must be a number (it is NaN).', 'tofspec:areasum:notFinite');
+% Spectra: the first whose own x is out of order ends the call; an x shared by
+% all is named for the first spectrum.
+BX = repmat(bx, 1, 4);
+BX(12, 3) = NaN;
+BX(4, 4) = 0;
+expect_refusal('[a, b] = areasum(BX, ones(20, 4), ones(20, 4), 5.5, 14.5)', ...
+               ['Spectrum 3: ' ascending(12)], 'tofspec:areasum:notAscending');
+expect_refusal('[a, b] = areasum(BX(1:20, :), ones(20, 4), ones(20, 4), [5.5; 1; 3; 2], 14.5)', ...
+               ['Spectrum 3: ' ascending(12)], 'tofspec:areasum:notAscending');
+expect_refusal('[a, b] = areasum(changed(bx, 19, 16), ones(20, 4), ones(20, 4), [5.5; 1; 3; 2], 14.5)', ...
+               ['Spectrum 1: ' ascending(19)], 'tofspec:areasum:notAscending');
 finish_tests();

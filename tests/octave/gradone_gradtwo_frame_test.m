@@ -56,6 +56,33 @@ for fn = {'gradone', 'gradtwo'}
     expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:' f ':' refused{k, 3}]);
   end
 
+  % A NaN anywhere in x ends the call with the first one, nothing printed:
+  % 30 points, or 30 bins of 31 boundaries; x may descend.
+  nan_at = @(i) sprintf('Input #1 must hold no NaN (element %d is NaN).', i);
+  for nx = [30 31]
+    for at = {1, 2, 9, 16, 29, 30, [5 20], [12 11], nx}
+      xn = (nx:-1:1)';
+      xn(at{1}) = NaN;
+      call = sprintf('[a, b] = %s(xn, ones(30, 1), ones(30, 1))', f);
+      expect_printed(call, {}, nan_at(min(at{1})));
+      expect_identifier(call, ['tofspec:' f ':notFinite']);
+    end
+  end
+  % Before an e longer than y; then spectra, each of its own x or all of one.
+  xn = (1:31)';
+  xn(17) = NaN;
+  expect_refusal(sprintf('[a, b] = %s(xn, ones(30, 1), ones(31, 1))', f), nan_at(17), ...
+                 ['tofspec:' f ':notFinite']);
+  XN = repmat((1:31)', 1, 5);
+  XN(3, 4) = NaN;
+  XN(20, 5) = NaN;
+  expect_refusal(sprintf('[a, b] = %s(XN, ones(30, 5), ones(30, 5))', f), ...
+                 ['Spectrum 4: ' nan_at(3)], ['tofspec:' f ':notFinite']);
+  expect_refusal(sprintf('[a, b] = %s(XN(1:30, :), ones(30, 5), ones(30, 5))', f), ...
+                 ['Spectrum 4: ' nan_at(3)], ['tofspec:' f ':notFinite']);
+  expect_refusal(sprintf('[a, b] = %s(xn, ones(30, 5), ones(30, 5))', f), ...
+                 ['Spectrum 1: ' nan_at(17)], ['tofspec:' f ':notFinite']);
+
   % A scalar is one point, derivative 0; e is read for its elements only.
   [yd, ed] = checked_call(f, 1, 4, 1);
   expect_near([f ' one point'], [yd, ed], [0, 0]);

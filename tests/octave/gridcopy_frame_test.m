@@ -105,4 +105,49 @@ expect_near('matrix x and xout use their first column', [yout, eout], [2, sqrt(2
 [y1, e1] = gridcopy([0; 1; 2], [1; 3], [1; 1], [0; 2]);
 [y2, e2] = gridcopy([7; 8; 9], [5; 6], [1; 1], [4; 4]);
 tally(isequal([yout, eout], [y1, y2, e1, e2]), 'a matrix gives one result per column');
+
+% A grid out of order anywhere, x before xout, ends the call with its first
+% offending element and nothing printed: x = 0 to 20 against an xout inside
+% it (4.5 to 15.5) and one beyond both its ends (-5.5 to 25.5).
+function v = changed(v, at, values)
+  v(at) = values;
+end
+gx = (0:20)';
+order = {
+  % x: positions, values     xout: positions, values    first offender
+  [4],      [1.5],           [],     [],                 ascending(1, 4)
+  [11],     [8.5],           [],     [],                 ascending(1, 11)
+  [20],     [17.5],          [],     [],                 ascending(1, 20)
+  [1],      [NaN],           [],     [],                 ascending(1, 1)
+  [12],     [NaN],           [],     [],                 ascending(1, 12)
+  [21],     [NaN],           [],     [],                 ascending(1, 21)
+  [3 11],   [0.5 8.5],       [],     [],                 ascending(1, 3)
+  [],       [],              [2],    [-100],             ascending(4, 2)
+  [],       [],              [7],    [-100],             ascending(4, 7)
+  [],       [],              [12],   [NaN],              ascending(4, 12)
+  [],       [],              [1],    [NaN],              ascending(4, 1)
+  [19],     [16.5],          [3],    [NaN],              ascending(1, 19)
+};
+for k = 1:rows(order)
+  [xat, xvalues, oat, ovalues, expected] = order{k, :};
+  for from = [4.5, -5.5]
+    to = 20 - from;
+    call = sprintf(['[a, b] = gridcopy(changed(gx, [%s], [%s]), ones(20, 1), ones(20, 1), ' ...
+                    'changed(linspace(%g, %g, 12)'', [%s], [%s]))'], ...
+                   num2str(xat), num2str(xvalues), from, to, num2str(oat), num2str(ovalues));
+    expect_printed(call, {}, expected);
+    expect_identifier(call, 'tofspec:gridcopy:notAscending');
+  end
+end
+% Spectra: the first whose own grid is out of order ends the call; a grid shared
+% by all is named for the first spectrum.
+GX = repmat(gx, 1, 4);
+GX(9, 3) = NaN;
+GX(5, 4) = 0;
+expect_refusal('[a, b] = gridcopy(GX, ones(20, 4), ones(20, 4), linspace(4.5, 15.5, 12)'')', ...
+               ['Spectrum 3: ' ascending(1, 9)], 'tofspec:gridcopy:notAscending');
+expect_refusal('[a, b] = gridcopy(gx, ones(20, 4), ones(20, 4), changed(repmat(linspace(4.5, 15.5, 12)'', 1, 4), [30 40], [NaN 0]))', ...
+               ['Spectrum 3: ' ascending(4, 6)], 'tofspec:gridcopy:notAscending');
+expect_refusal('[a, b] = gridcopy(changed(gx, 20, 17.5), ones(20, 4), ones(20, 4), linspace(4.5, 15.5, 12)'')', ...
+               ['Spectrum 1: ' ascending(1, 20)], 'tofspec:gridcopy:notAscending');
 finish_tests();

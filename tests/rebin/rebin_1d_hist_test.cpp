@@ -1,3 +1,4 @@
+#include "base/first_not_ascending.h"
 #include "base/kernel_status.h"
 #include "base/upper_index.h"
 #include "bits.h"
@@ -17,6 +18,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,10 +41,11 @@ using tofspec::reference::Rebinned;
 using tofspec::reference::walk_bin_by_bin;
 
 Rebinned rebin(const std::vector<double>& x, const std::vector<double>& y,
-               const std::vector<double>& e, const std::vector<double>& xout) {
+               const std::vector<double>& e, const std::vector<double>& xout,
+               bool test_order = false) {
   const std::size_t m = xout.empty() ? 0 : xout.size() - 1;
   Rebinned r{std::vector<double>(m, -1), std::vector<double>(m, -1), 17};
-  rebin_1d_hist(r.IERR, x, y, e, xout, r.yout, r.eout);
+  rebin_1d_hist(r.IERR, x, y, e, xout, r.yout, r.eout, test_order);
   return r;
 }
 
@@ -351,6 +354,64 @@ TEST(Rebin1dHist, matches_the_bin_by_bin_walk) {
         << "trial " << trial;
     ASSERT_EQ(bits(fast.eout, nan_bits), bits(literal.eout, nan_bits))
         << "trial " << trial;
+    // With the order tested: refused, silently, exactly when a grid does not
+    // ascend; otherwise the same bits.
+    tofspec::testing::clear_remarks();
+    const Rebinned tested = rebin(x, y, e, xout, true);
+    if (tofspec::first_not_ascending(x) != x.size() ||
+        tofspec::first_not_ascending(xout) != xout.size()) {
+      ASSERT_EQ(tested.IERR, tofspec::abscissae_not_ascending) << "trial " << trial;
+    } else {
+      ASSERT_EQ(tested.IERR, 0) << "trial " << trial;
+      ASSERT_EQ(bits(tested.yout), bits(fast.yout)) << "trial " << trial;
+      ASSERT_EQ(bits(tested.eout), bits(fast.eout)) << "trial " << trial;
+    }
+    ASSERT_THAT(tofspec::testing::remarks(), IsEmpty());
+  }
+}
+
+// x = 0 to 20 with an element changed, against output grids inside it and
+// beyond both its ends: a fall or a NaN before, inside or after the stretch
+// the walk reads, of either grid, is refused when the order is tested, with
+// nothing printed, whatever the sizes.
+TEST(Rebin1dHist, boundaries_out_of_order_are_refused_wherever_they_are) {
+  struct Unordered {
+    const char* name;
+    bool in_xout;
+    std::size_t at; // from 0
+    double value;
+  };
+  const Unordered unordered[] = {
+      {"x_fall_first", false, 1, -1},      {"x_nan_first", false, 0, nan},
+      {"x_fall_before", false, 3, 1.5},    {"x_nan_before", false, 2, nan},
+      {"x_fall_inside", false, 10, 8.5},   {"x_nan_inside", false, 11, nan},
+      {"x_fall_after", false, 19, 17.5},   {"x_nan_last", false, 20, nan},
+      {"xout_fall_first", true, 1, -100},  {"xout_nan_first", true, 0, nan},
+      {"xout_fall_inside", true, 6, -100}, {"xout_nan_inside", true, 5, nan},
+      {"xout_fall_last", true, 11, -100},  {"xout_nan_last", true, 11, nan},
+  };
+  std::vector<double> x(21);
+  std::iota(x.begin(), x.end(), 0.0);
+  const std::vector<double> y(20, 1.0), e(20, 1.0);
+  for (const double from : {4.5, -5.5}) {
+    const double to = from < 0 ? 25.5 : 15.5;
+    std::vector<double> xout(12);
+    for (std::size_t j = 0; j < xout.size(); ++j)
+      xout[j] = from + (to - from) * static_cast<double>(j) / 11;
+    for (const auto& u : unordered) {
+      for (const std::size_t m : {11, 0}) {
+        SCOPED_TRACE(std::string(u.name) + (from < 0 ? ", wide output" : "") +
+                     (m == 0 ? ", sizes that do not fit" : ""));
+        std::vector<double> xu = x, xoutu = xout;
+        (u.in_xout ? xoutu : xu)[u.at] = u.value;
+        std::vector<double> yout(m, -1), eout(m, -1);
+        tofspec::testing::clear_remarks();
+        std::int32_t IERR = 0;
+        rebin_1d_hist(IERR, xu, y, e, xoutu, yout, eout, true);
+        EXPECT_EQ(IERR, tofspec::abscissae_not_ascending);
+        EXPECT_THAT(tofspec::testing::remarks(), IsEmpty());
+      }
+    }
   }
 }
 

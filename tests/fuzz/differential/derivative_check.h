@@ -14,7 +14,7 @@ namespace fuzzing {
 
 using DerivativeKernel = void (*)(std::int32_t&, std::span<const double>,
                                   std::span<const double>, std::span<const double>,
-                                  std::span<double>, std::span<double>);
+                                  std::span<double>, std::span<double>, bool);
 using DerivativeReference = void (*)(const std::vector<double>&,
                                      const std::vector<double>&,
                                      const std::vector<double>&, std::vector<double>&,
@@ -34,7 +34,7 @@ inline void check_derivative(DerivativeKernel kernel, DerivativeReference refere
   const std::int32_t before = static_cast<std::int32_t>(in.pick(3)) - 1;
   std::int32_t IERR = before;
   tofspec::testing::clear_remarks();
-  kernel(IERR, x, y, e, yd, ed);
+  kernel(IERR, x, y, e, yd, ed, false);
   const auto lines = tofspec::testing::remarks();
   const std::string inputs = "x " + show(x) + "\ny " + show(y) + "\ne " + show(e);
   const bool sizes_fit = n > 0 && yd.size() == n && ed.size() == n;
