@@ -73,7 +73,9 @@ public:
   }
 
 private:
-  void close() {
+  // Inline in each width's sweep: clang kept it a call of its own, at one in ten
+  // points on spiky data, with the runs' state spilled around it.
+  [[gnu::always_inline]] void close() {
     const std::size_t after = last_ + 1;
     if (first_ == 0 && after == n_) {
       std::fill_n(a_.yout, n_, 0.0);
