@@ -1,6 +1,5 @@
 #include "derivative/deriv_2_1d.h"
 
-#include "base/kernel_status.h"
 #include "base/portability.h"
 #include "base/vector_width.h"
 #include "derivative/deriv_sizes.h"
@@ -111,22 +110,10 @@ inner_points(std::span<const double> x, std::span<const double> y,
 void deriv_2_1d(std::int32_t& IERR, std::span<const double> x, std::span<const double> y,
                 std::span<const double> e, std::span<double> yd, std::span<double> ed,
                 bool test_x) {
-  if (nan_before_sizes(x, y, e, yd, ed, test_x)) {
-    IERR = abscissae_nan;
-    return;
-  }
-  if (!deriv_sizes_match(IERR, x, y, e, yd, ed))
-    return;
-  const std::size_t n = x.size();
-  zero_end_points(yd, ed);
-  bool nan = nan_in_first_two(x, test_x);
-  if (n > 2)
-    nan |= dispatch([&] {
-      return test_x ? inner_points<true>(x, y, e, yd, ed, n)
-                    : inner_points<false>(x, y, e, yd, ed, n);
-    });
-  if (nan)
-    IERR = abscissae_nan;
+  differentiate_points(IERR, x, y, e, yd, ed, test_x, [&](auto test) {
+    return dispatch(
+        [&] { return inner_points<decltype(test)::value>(x, y, e, yd, ed, x.size()); });
+  });
 }
 
 } // namespace tofspec
