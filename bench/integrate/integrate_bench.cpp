@@ -112,7 +112,7 @@ template <bool points> void BM_integrate_order_tested(benchmark::State& state) {
 
 void sizes_and_coverage(benchmark::internal::Benchmark* b) {
   for (auto n : tofspec::bench::sizes)
-    for (std::int64_t percent : {10, 100})
+    for (std::int64_t percent : {10, 80, 100})
       b->Args({n, percent});
 }
 

@@ -7,9 +7,10 @@
 #include "integrate/integration_limits.h"
 #include "integrate/integration_terms.h"
 
-#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 
@@ -93,10 +94,11 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
 
   // Sums of twice the weights: a point inside the range takes a share from the
   // stretch on each side, added before squaring, since its error enters once.
-  // v(w, value) is the value as it enters with weight w. With test, lowest
-  // comes out as the least of the steps x(k + 1) - x(k) between the limits
-  // that are not NaN (a NaN step makes the sums NaN).
-  double lowest = 0.0;
+  // v(w, value) is the value as it enters with weight w. With test, signs comes
+  // out as the sign bits of the steps x(k + 1) - x(k) between the limits ORed
+  // together (a NaN step makes the sums NaN), integer work that leaves the
+  // floating-point adders to the sums.
+  std::uint64_t signs = 0;
   const auto weighted_sums = [&](auto v, auto test) {
     double sum = 0.0, variance = 0.0;
     double left_share = 0.0;
@@ -117,7 +119,7 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
     for (std::int64_t k = ml; k < mu; ++k) {
       const double dx = at(x, k + 1) - at(x, k);
       if constexpr (decltype(test)::value)
-        lowest = std::min(lowest, dx);
+        signs |= std::bit_cast<std::uint64_t>(dx);
       sum += dx * (v(dx, at(y, k + 1)) + v(dx, at(y, k)));
       const double w = share_from_left + dx;
       variance += squared(w * v(w, at(e, k)));
@@ -141,12 +143,7 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
   auto [sum, variance] = test_order ? weighted_sums(as_it_is, std::true_type{})
                                     : weighted_sums(as_it_is, std::false_type{});
   if (test_order) {
-    // A step below 0 is a fall. A NaN step (NaN in x, or the same infinity
-    // twice, which ascends) leaves NaN sums behind, as a NaN or an infinity of
-    // y or e of weight 0 does: only then is x between the limits scanned.
-    if (lowest < 0.0)
-      return refuse();
-    if (std::isnan(sum + variance) && ml < mu && !ascends_between(x, ml, mu))
+    if (!ascends_between(x, ml, mu, signs, sum + variance))
       return refuse();
   }
   if (std::isnan(sum + variance)) [[unlikely]]

@@ -6,6 +6,8 @@
 #include "base/remark.h"
 #include "base/upper_index.h"
 
+#include <cmath>
+
 namespace tofspec {
 
 std::int32_t LimitSearch::report() const {
@@ -64,6 +66,12 @@ bool ascends_between(std::span<const double> x, std::int64_t ml, std::int64_t mu
   const auto part =
       x.subspan(static_cast<std::size_t>(ml - 1), static_cast<std::size_t>(mu - ml + 1));
   return first_not_ascending(part) == part.size();
+}
+
+bool ascends_between(std::span<const double> x, std::int64_t ml, std::int64_t mu,
+                     std::uint64_t signs, double sums) {
+  const bool suspect = (signs >> 63) != 0 || std::isnan(sums);
+  return !suspect || ml >= mu || ascends_between(x, ml, mu);
 }
 
 } // namespace tofspec

@@ -55,4 +55,13 @@ bool ascends_outside(std::span<const double> x, const IntegrationRange& r);
 // Whether x ascends from position ml to position mu (1 <= ml <= mu <= x.size()).
 bool ascends_between(std::span<const double> x, std::int64_t ml, std::int64_t mu);
 
+// The same verdict from what a kernel's sums over the steps x(k + 1) - x(k),
+// ml <= k < mu, gathered on the way: signs, their sign bits ORed together, and
+// sums, NaN when a step was. Only a step with its sign bit set (a fall, or -0
+// from +0 to -0, which ascends) or a NaN step (NaN in x, or the same infinity
+// twice, which ascends; also any NaN or infinity of weight 0 in the data) leaves
+// the verdict open, and only then is x scanned between the limits.
+bool ascends_between(std::span<const double> x, std::int64_t ml, std::int64_t mu,
+                     std::uint64_t signs, double sums);
+
 } // namespace tofspec

@@ -142,6 +142,12 @@ const IntegrateCase results[] = {
      v(1, 1, nan, 1, 1), v(1, 1, inf, 1, 1), none, none, 2, 1, 0, printed()},
     {"points_equal_limits_between_nan_points_give_zero", Data::points, x5,
      v(1, nan, inf, 4, 5), v(1, inf, nan, 1, 1), 1.5, 1.5, 0, 0, 0, printed()},
+
+    // A step from +0 to -0 is -0, whose sign bit is set, but x ascends there.
+    {"histogram_step_from_plus_to_minus_zero_ascends", Data::density, v(-1, 0.0, -0.0, 1),
+     v(1, 2, 3), v(1, 1, 1), none, none, 4, std::sqrt(2.0), 0, printed()},
+    {"points_step_from_plus_to_minus_zero_ascends", Data::points, v(-1, 0.0, -0.0, 1),
+     v(1, 1, 1, 1), v(1, 1, 1, 1), none, none, 2, 1, 0, printed()},
 };
 
 // Each x of the table ascends: testing its order changes nothing.
@@ -477,6 +483,9 @@ TEST(IntegrateProperty, testing_the_order_refuses_exactly_the_x_that_do_not_asce
     if (rng() % 8 == 0)
       std::fill(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(rng() % x.size()),
                 -inf);
+    if (rng() % 8 == 0) // zeros of both signs, which ascend either way round
+      for (std::size_t k = rng() % x.size(); k < x.size() && x[k] <= 0; ++k)
+        x[k] = rng() % 2 == 0 ? 0.0 : -0.0;
     for (int faults = static_cast<int>(rng() % 4) - 1; faults > 0; --faults)
       x[rng() % x.size()] = rng() % 3 == 0 ? nan : value(rng);
     for (std::size_t k = 0; k < n; ++k) {
