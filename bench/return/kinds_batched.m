@@ -18,14 +18,9 @@ function t = timed(f, nout, args)
 end
 
 mex_dir = argv(){end};
-work = tempname();
-mkdir(work);
 modules = {'gridcopy', 'gridlay', 'binmerge', 'areasum', 'gradone', 'gradtwo', 'axisconv', ...
            'deglitch'};
-for k = 1:numel(modules)
-  copyfile(fullfile(mex_dir, [modules{k} '.mex']), fullfile(work, [modules{k} '_mex.mex']));
-end
-addpath(work);
+work = renamed_modules(modules, mex_dir, '_mex');
 runs = str2double(getenv('TOFSPEC_KINDS_RUNS'));
 if isnan(runs)
   runs = 5;

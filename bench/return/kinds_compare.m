@@ -31,16 +31,12 @@ if numel(args_in) >= 2 && exist(fullfile(args_in{end}, 'gridcopy.mex'), 'file') 
   mex_dir = args_in{end - 1};
   old_dir = args_in{end};
 end
-work = tempname();
-mkdir(work);
 modules = unique(cellfun(@(c) c.module, bench_cases(), 'UniformOutput', false));
-for k = 1:numel(modules)
-  copyfile(fullfile(mex_dir, [modules{k} '.mex']), fullfile(work, [modules{k} '_mex.mex']));
-  if !isempty(old_dir)
-    copyfile(fullfile(old_dir, [modules{k} '.mex']), fullfile(work, [modules{k} '_old.mex']));
-  end
+if isempty(old_dir)
+  work = renamed_modules(modules, mex_dir, '_mex');
+else
+  work = renamed_modules(modules, mex_dir, '_mex', old_dir, '_old');
 end
-addpath(work);
 runs = str2double(getenv('TOFSPEC_KINDS_RUNS'));
 if isnan(runs)
   runs = 15;
