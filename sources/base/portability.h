@@ -46,6 +46,14 @@
 #define TOFSPEC_VECTORIZE_LOOP
 #endif
 
+// Before a scalar loop whose body is short enough for its counting to cost
+// throughput: g++ unrolls such loops twice unasked, clang does not.
+#if defined(__clang__)
+#define TOFSPEC_UNROLL_TWICE _Pragma("clang loop unroll_count(2)")
+#else
+#define TOFSPEC_UNROLL_TWICE
+#endif
+
 // The processor's feature words: cpuid and xgetbv through <cpuid.h> and inline
 // assembly (g++, clang), or the intrinsics of <intrin.h> (MSVC). Without either
 // the processor counts as baseline.

@@ -89,23 +89,31 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
   // out as the sign bits of the steps x(k + 1) - x(k) between the limits ORed
   // together, and through as their sum, NaN if one of them is. The bits cost
   // the loop integer work only, where a running least step held up the sums on
-  // the floating-point adders (1.5 times the time in cache).
+  // the floating-point adders (1.5 times the time in cache). Both are kept in
+  // locals over the loop: clang stored them on every step, and then read the
+  // arrays' addresses again.
   std::uint64_t signs = 0;
   double through = 0.0;
-  const auto weighted_sums = [&](auto v, auto test) {
+  const auto sums_of = [&](auto v, auto test, auto density) {
     double integral = 0.0, variance = 0.0;
+    std::uint64_t step_signs = 0;
+    double steps = 0.0;
     for (std::int64_t k = ml; k < mu; ++k) {
       const double step = at(x, k + 1) - at(x, k);
       if constexpr (decltype(test)::value) {
-        signs |= std::bit_cast<std::uint64_t>(step);
+        step_signs |= std::bit_cast<std::uint64_t>(step);
         // A density's sums themselves come out NaN for a NaN step.
-        if (!distribution)
-          through += step;
+        if constexpr (!decltype(density)::value)
+          steps += step;
       }
-      const double f = distribution ? step : 1.0;
+      const double f = decltype(density)::value ? step : 1.0;
       const double fe = f * v(f, at(e, k));
       integral += f * v(f, at(y, k));
       variance += fe * fe;
+    }
+    if constexpr (decltype(test)::value) {
+      signs = step_signs;
+      through = steps;
     }
     if (ml >= 2) {
       const double f = weight(xa, at(x, ml), ml - 1);
@@ -120,6 +128,11 @@ std::pair<double, double> integrate_1d_hist(std::int32_t& IERR, std::span<const 
       variance += fe * fe;
     }
     return std::pair<double, double>{integral, variance};
+  };
+  // The kind of data is a constant of each loop, which clang would not make it.
+  const auto weighted_sums = [&](auto v, auto test) {
+    return distribution ? sums_of(v, test, std::true_type{})
+                        : sums_of(v, test, std::false_type{});
   };
   // A term of weight 0 adds 0 x v: nothing for finite data (the sums start at +0,
   // so are never -0), but NaN for a NaN or an infinity, which must not enter.

@@ -2,6 +2,7 @@
 
 #include "base/first_not_ascending.h"
 #include "base/kernel_status.h"
+#include "base/portability.h"
 #include "base/remark.h"
 #include "integrate/integrate_texts.h"
 #include "integrate/integration_limits.h"
@@ -116,15 +117,19 @@ integrate_1d_points(std::int32_t& IERR, std::span<const double> x,
       right_share = t * (2.0 * at(x, mu + 1) - at(x, mu) - xb) / d;
     }
     double share_from_left = left_share;
+    std::uint64_t step_signs = 0; // a local, for clang (see integrate_1d_hist)
+    TOFSPEC_UNROLL_TWICE
     for (std::int64_t k = ml; k < mu; ++k) {
       const double dx = at(x, k + 1) - at(x, k);
       if constexpr (decltype(test)::value)
-        signs |= std::bit_cast<std::uint64_t>(dx);
+        step_signs |= std::bit_cast<std::uint64_t>(dx);
       sum += dx * (v(dx, at(y, k + 1)) + v(dx, at(y, k)));
       const double w = share_from_left + dx;
       variance += squared(w * v(w, at(e, k)));
       share_from_left = dx;
     }
+    if constexpr (decltype(test)::value)
+      signs = step_signs;
     const double w_mu = share_from_left + right_share;
     variance += squared(w_mu * v(w_mu, at(e, mu)));
     if (mu <= last - 1) {
