@@ -42,38 +42,42 @@ void sums_without_zero_widths(const double* x, const double* y, const double* e,
   }
 }
 
-double target_from(double DX, double lower) {
-  return DX >= 0 ? lower + DX : (1 - DX) * lower;
-}
-
 // Counting walk over the boundaries first..last (from 0): a new bin opens at its
 // start boundary and closes at the first later boundary reaching the target.
 // Four boundaries are first tested together against the open bin's target, so
-// that a wide merge passes them with one decision, not four.
-Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
-                    std::size_t last) {
-  Grouping g;
-  const double* x = XIN.data();
-  std::size_t start = first;
-  double target = target_from(DX, x[first]);
+// that a wide merge passes them with one decision, not four. The rule is a
+// template argument and the count a local, so that a closing costs one operation
+// for the next target and no store. Marking a closing unlikely keeps clang from
+// turning the four tests into selects, a chain through the target that each
+// boundary waits for; g++ branches either way.
+template <bool logarithmic>
+Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t last) {
+  const auto target_of = [DX](double lower) {
+    return logarithmic ? (1 - DX) * lower : lower + DX;
+  };
+  std::size_t bins = 0, start = first;
+  double target = target_of(x[first]);
+  const auto test = [&](std::size_t i) {
+    if (x[i] >= target) [[unlikely]] {
+      ++bins;
+      start = i;
+      target = target_of(x[i]);
+    }
+  };
   std::size_t j = first + 1;
   for (; j + 3 <= last; j += 4) {
     const double v0 = x[j], v1 = x[j + 1], v2 = x[j + 2], v3 = x[j + 3];
     if (!(v0 >= target || v1 >= target || v2 >= target || v3 >= target))
       continue;
-    for (std::size_t i = j; i < j + 4; ++i)
-      if (x[i] >= target) {
-        ++g.bins;
-        start = i;
-        target = target_from(DX, x[i]);
-      }
+    test(j);
+    test(j + 1);
+    test(j + 2);
+    test(j + 3);
   }
   for (; j <= last; ++j)
-    if (x[j] >= target) {
-      ++g.bins;
-      start = j;
-      target = target_from(DX, x[j]);
-    }
+    test(j);
+  Grouping g;
+  g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
 }
@@ -237,7 +241,8 @@ void regroup_1d_hist(std::int32_t& IERR, double XMIN, double DX, double XMAX,
                 : fill_bins<true>(DX, XIN.data(), first, last, YIN->data(), EIN->data(),
                                   XOUT->data(), YOUT->data(), EOUT->data(), room);
   } else {
-    g = count_bins(DX, XIN, first, last);
+    g = DX >= 0 ? count_bins<false>(DX, XIN.data(), first, last)
+                : count_bins<true>(DX, XIN.data(), first, last);
   }
   if (g.too_short)
     return fail(IERR, NOUT, texts::regroup_1d_hist::outputs_too_short);
