@@ -100,22 +100,21 @@ Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t l
   EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
 }
 
-void scale_sums(std::size_t n, const double* XOUT, double upper, double* YOUT,
-                double* EOUT) {
-  dispatch([&] { scale_sums_body(n, XOUT, upper, YOUT, EOUT); });
-}
-
 // Filling walk over the same boundaries, one decision per boundary, as the sums
 // run over every merged bin anyway; a bin still open when the walk runs out is
 // dropped with its partial sums. Where the new bins are narrow (fewer than two
 // input bins each over the last block), the divisions, not the memory, set the
 // pace: there each block of new bins keeps its sums and is divided in one loop
 // over the outputs when it is full. Where they are wider, each is divided as it
-// closes, in the shadow of the loads.
+// closes, in the shadow of the loads. The walk is scalar but still runs through
+// dispatch: in the three-operand instructions of the wider widths clang keeps
+// each sum in one register, where at baseline it packs both sums into one and
+// copies them to another register at every step, on the additions' chain.
 template <bool logarithmic>
-Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
-                   const double* y, const double* e, double* xout, double* yout,
-                   double* eout, std::size_t room) {
+[[gnu::always_inline]] inline Grouping
+fill_walk(double DX, const double* x, std::size_t first, std::size_t last,
+          const double* y, const double* e, double* xout, double* yout, double* eout,
+          std::size_t room) {
   constexpr std::size_t block = 512;
   const auto target_of = [DX](double lower) {
     return logarithmic ? (1 - DX) * lower : lower + DX;
@@ -159,7 +158,7 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     start = j;
     if (bins - scaled == block) {
       if (deferred)
-        scale_sums(block, xout + scaled, upper, yout + scaled, eout + scaled);
+        scale_sums_body(block, xout + scaled, upper, yout + scaled, eout + scaled);
       deferred = j - block_first < 2 * block;
       block_first = j;
       scaled = bins;
@@ -168,10 +167,19 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
   // The bins written so far end where the walk stopped, also when the output
   // ran out of room.
   if (deferred)
-    scale_sums(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
+    scale_sums_body(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
   g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
+}
+
+template <bool logarithmic>
+Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
+                   const double* y, const double* e, double* xout, double* yout,
+                   double* eout, std::size_t room) {
+  return dispatch([&] {
+    return fill_walk<logarithmic>(DX, x, first, last, y, e, xout, yout, eout, room);
+  });
 }
 
 void fail(std::int32_t& IERR, std::int32_t* NOUT, std::string_view message) {
