@@ -42,38 +42,42 @@ void sums_without_zero_widths(const double* x, const double* y, const double* e,
   }
 }
 
-double target_from(double DX, double lower) {
-  return DX >= 0 ? lower + DX : (1 - DX) * lower;
-}
-
 // Counting walk over the boundaries first..last (from 0): a new bin opens at its
 // start boundary and closes at the first later boundary reaching the target.
 // Four boundaries are first tested together against the open bin's target, so
-// that a wide merge passes them with one decision, not four.
-Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
-                    std::size_t last) {
-  Grouping g;
-  const double* x = XIN.data();
-  std::size_t start = first;
-  double target = target_from(DX, x[first]);
+// that a wide merge passes them with one decision, not four. The rule is a
+// template argument and the count a local, so that a closing costs one operation
+// for the next target and no store. Marking a closing unlikely keeps clang from
+// turning the four tests into selects, a chain through the target that each
+// boundary waits for; g++ branches either way.
+template <bool logarithmic>
+Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t last) {
+  const auto target_of = [DX](double lower) {
+    return logarithmic ? (1 - DX) * lower : lower + DX;
+  };
+  std::size_t bins = 0, start = first;
+  double target = target_of(x[first]);
+  const auto test = [&](std::size_t i) {
+    if (x[i] >= target) [[unlikely]] {
+      ++bins;
+      start = i;
+      target = target_of(x[i]);
+    }
+  };
   std::size_t j = first + 1;
   for (; j + 3 <= last; j += 4) {
     const double v0 = x[j], v1 = x[j + 1], v2 = x[j + 2], v3 = x[j + 3];
     if (!(v0 >= target || v1 >= target || v2 >= target || v3 >= target))
       continue;
-    for (std::size_t i = j; i < j + 4; ++i)
-      if (x[i] >= target) {
-        ++g.bins;
-        start = i;
-        target = target_from(DX, x[i]);
-      }
+    test(j);
+    test(j + 1);
+    test(j + 2);
+    test(j + 3);
   }
   for (; j <= last; ++j)
-    if (x[j] >= target) {
-      ++g.bins;
-      start = j;
-      target = target_from(DX, x[j]);
-    }
+    test(j);
+  Grouping g;
+  g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
 }
@@ -96,22 +100,21 @@ Grouping count_bins(double DX, std::span<const double> XIN, std::size_t first,
   EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
 }
 
-void scale_sums(std::size_t n, const double* XOUT, double upper, double* YOUT,
-                double* EOUT) {
-  dispatch([&] { scale_sums_body(n, XOUT, upper, YOUT, EOUT); });
-}
-
 // Filling walk over the same boundaries, one decision per boundary, as the sums
 // run over every merged bin anyway; a bin still open when the walk runs out is
 // dropped with its partial sums. Where the new bins are narrow (fewer than two
 // input bins each over the last block), the divisions, not the memory, set the
 // pace: there each block of new bins keeps its sums and is divided in one loop
 // over the outputs when it is full. Where they are wider, each is divided as it
-// closes, in the shadow of the loads.
+// closes, in the shadow of the loads. The walk is scalar but still runs through
+// dispatch: in the three-operand instructions of the wider widths clang keeps
+// each sum in one register, where at baseline it packs both sums into one and
+// copies them to another register at every step, on the additions' chain.
 template <bool logarithmic>
-Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
-                   const double* y, const double* e, double* xout, double* yout,
-                   double* eout, std::size_t room) {
+[[gnu::always_inline]] inline Grouping
+fill_walk(double DX, const double* x, std::size_t first, std::size_t last,
+          const double* y, const double* e, double* xout, double* yout, double* eout,
+          std::size_t room) {
   constexpr std::size_t block = 512;
   const auto target_of = [DX](double lower) {
     return logarithmic ? (1 - DX) * lower : lower + DX;
@@ -155,7 +158,7 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
     start = j;
     if (bins - scaled == block) {
       if (deferred)
-        scale_sums(block, xout + scaled, upper, yout + scaled, eout + scaled);
+        scale_sums_body(block, xout + scaled, upper, yout + scaled, eout + scaled);
       deferred = j - block_first < 2 * block;
       block_first = j;
       scaled = bins;
@@ -164,10 +167,19 @@ Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t la
   // The bins written so far end where the walk stopped, also when the output
   // ran out of room.
   if (deferred)
-    scale_sums(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
+    scale_sums_body(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
   g.bins = static_cast<std::int64_t>(bins);
   g.end = start;
   return g;
+}
+
+template <bool logarithmic>
+Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
+                   const double* y, const double* e, double* xout, double* yout,
+                   double* eout, std::size_t room) {
+  return dispatch([&] {
+    return fill_walk<logarithmic>(DX, x, first, last, y, e, xout, yout, eout, room);
+  });
 }
 
 void fail(std::int32_t& IERR, std::int32_t* NOUT, std::string_view message) {
@@ -237,7 +249,8 @@ void regroup_1d_hist(std::int32_t& IERR, double XMIN, double DX, double XMAX,
                 : fill_bins<true>(DX, XIN.data(), first, last, YIN->data(), EIN->data(),
                                   XOUT->data(), YOUT->data(), EOUT->data(), room);
   } else {
-    g = count_bins(DX, XIN, first, last);
+    g = DX >= 0 ? count_bins<false>(DX, XIN.data(), first, last)
+                : count_bins<true>(DX, XIN.data(), first, last);
   }
   if (g.too_short)
     return fail(IERR, NOUT, texts::regroup_1d_hist::outputs_too_short);
