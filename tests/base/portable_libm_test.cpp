@@ -15,10 +15,10 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-// Arguments from a fixed sequence, made with correctly rounded operations only so
-// that every platform makes the same. For exp: the whole finite range, any bit
-// pattern, magnitudes from 2^-60 to 2^10, and multiples q L of the logarithms
-// gridlay builds its boundaries from. For log: ratios 1 - d, any positive bit
+// Arguments from a fixed sequence, made with correctly rounded operations only, one
+// draw a statement, so that every platform makes the same. For exp: the whole finite
+// range, any bit pattern, magnitudes from 2^-60 to 2^10, and multiples q L of the
+// logarithms gridlay builds its boundaries from. For log: ratios 1 - d, any positive bit
 // pattern, the interval around 1 that log takes apart, and powers of two apart.
 std::uint64_t state = 0;
 std::uint64_t next() {
@@ -42,13 +42,17 @@ std::vector<double> exp_arguments(std::size_t n) {
     case 1:
       x[i] = std::bit_cast<double>(next());
       break;
-    case 2:
-      x[i] = std::ldexp(1 + unit(), static_cast<int>(next() % 71) - 60) *
-             ((next() & 1) != 0 ? 1 : -1);
+    case 2: {
+      const double m = 1 + unit();
+      const int e = static_cast<int>(next() % 71) - 60;
+      x[i] = (next() & 1) != 0 ? std::ldexp(m, e) : -std::ldexp(m, e);
       break;
-    default:
-      x[i] = std::floor(unit() * 1e7) * (unit() * -0x1p-20);
+    }
+    default: {
+      const double q = std::floor(unit() * 1e7);
+      x[i] = q * (unit() * -0x1p-20);
       break;
+    }
     }
   }
   return x;
@@ -68,9 +72,11 @@ std::vector<double> log_arguments(std::size_t n) {
     case 2:
       x[i] = 1 + (unit() - 0.5) * 0.25;
       break;
-    default:
-      x[i] = std::ldexp(1 + unit(), static_cast<int>(next() % 60));
+    default: {
+      const double m = 1 + unit();
+      x[i] = std::ldexp(m, static_cast<int>(next() % 60));
       break;
+    }
     }
   }
   return x;
@@ -164,7 +170,7 @@ TEST(PortableExp, known_bits) {
     EXPECT_EQ(bits(tofspec::portable_exp(k.x)), bits(fuses() ? k.fused : k.unfused))
         << k.x;
   EXPECT_EQ(digest(exp_arguments(400000), tofspec::portable_exp),
-            fuses() ? 0xcb5a0c8420d24284u : 0x669194303cdb5dc0u);
+            fuses() ? 0x33f1981eed73fa79u : 0x6accd61556d33d68u);
 }
 
 TEST(PortableLog, special_arguments) {
@@ -212,7 +218,7 @@ TEST(PortableLog, known_bits) {
     EXPECT_EQ(bits(tofspec::portable_log(k.x)), bits(fuses() ? k.fused : k.unfused))
         << k.x;
   EXPECT_EQ(digest(log_arguments(400000), tofspec::portable_log),
-            fuses() ? 0x57ce6196b84e4885u : 0x6fe499f96a806734u);
+            fuses() ? 0x9d77fd44a530cda2u : 0xae305ea28c5718bau);
 }
 
 } // namespace
