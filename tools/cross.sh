@@ -135,8 +135,9 @@ run() {
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
       build tofspec_windows_modules tofspec_tests tofspec_gateway_tests \
         tofspec_gateway_tests_wide tofspec_wine_hosts
-      # msvcrt's exp, log, pow, sin and cos differ from glibc's in their last bits.
-      export TOFSPEC_BITS_LIBM=axisconv,gridlay
+      # MinGW-w64's pow, sin and cos (axisconv's coefficients) differ from glibc's
+      # in their last bits; gridlay's exp is the project's own, with glibc's bits.
+      export TOFSPEC_BITS_LIBM=axisconv
       wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
       gtest unit "$wine" "$dir/tests/tofspec_tests.exe"
       reference_digests

@@ -37,6 +37,23 @@
 #define TOFSPEC_TARGET_BASELINE
 #endif
 
+// base/portable_exp.h's copy with fused multiply-adds, for processors that have
+// them (g++ and clang on x86-64); elsewhere std::fma is the library's, with the
+// same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && TOFSPEC_HAS_ATTRIBUTE(target)
+#define TOFSPEC_TARGET_FMA __attribute__((target("fma")))
+#else
+#define TOFSPEC_TARGET_FMA
+#endif
+
+// The C library is glibc, whose exp gives the bits the other platforms match
+// (base/portable_exp.h).
+#if defined(__GLIBC__)
+#define TOFSPEC_GLIBC_LIBM 1
+#else
+#define TOFSPEC_GLIBC_LIBM 0
+#endif
+
 // Before a loop that clang would leave scalar for the number of overlap checks
 // between its arrays that vectorising takes (it still checks them, and runs the
 // scalar loop where they overlap); g++ vectorises such loops unasked.

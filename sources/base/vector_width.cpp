@@ -78,9 +78,21 @@ VectorWidth detect() {
     return VectorWidth::avx512;
   return VectorWidth::avx2;
 }
+bool detect_fma() {
+  if (cpuid(0, 0).a < 7)
+    return false;
+  const Registers one = cpuid(1, 0);
+  const std::uint32_t fma_ecx =
+      bit(12) /* FMA */ | bit(27) /* OSXSAVE */ | bit(28) /* AVX */;
+  return has(one.c, fma_ecx) && (saved_states() & 0x6) == 0x6 &&
+         has(cpuid(7, 0).b, bit(5));
+}
 #else
 VectorWidth detect() {
   return VectorWidth::baseline;
+}
+bool detect_fma() {
+  return false;
 }
 #endif
 
@@ -123,6 +135,11 @@ VectorWidth processor_vector_width() {
 #else
   return VectorWidth::baseline;
 #endif
+}
+
+bool processor_has_fma() {
+  static const bool f = detect_fma();
+  return f;
 }
 
 VectorWidthPick pick_vector_width(VectorWidth processor, const char* request) {

@@ -25,6 +25,10 @@ std::string_view vector_width_name(VectorWidth width);
 // build has code for.
 VectorWidth processor_vector_width();
 
+// Whether the processor has FMA and AVX2 and its operating system saves their
+// registers: where glibc runs its fused copy of exp (base/portable_exp.h).
+bool processor_has_fma();
+
 // What a request makes of a processor's width: the requested width when it names
 // one the processor has (no request, null or empty, keeps the processor's), else refused.
 struct VectorWidthPick {
