@@ -63,6 +63,15 @@
 #define TOFSPEC_VECTORIZE_LOOP
 #endif
 
+// Before a loop of calls to a scalar function that clang would vectorise all
+// the same, packing and unpacking the arguments around each call (1.15 times
+// the time of g++'s plain loop around exp).
+#if defined(__clang__)
+#define TOFSPEC_SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#else
+#define TOFSPEC_SCALAR_LOOP
+#endif
+
 // Before a scalar loop whose body is short enough for its counting to cost
 // throughput: g++ unrolls such loops twice unasked, clang does not.
 #if defined(__clang__)

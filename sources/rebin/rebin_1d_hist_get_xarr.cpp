@@ -2,6 +2,7 @@
 
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
+#include "base/portability.h"
 #include "base/portable_exp.h"
 #include "base/portable_log.h"
 #include "base/remark.h"
@@ -185,6 +186,7 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
       } else if (d > 0) {
         write_linear(out, static_cast<std::int32_t>(k), lo, d);
       } else {
+        TOFSPEC_SCALAR_LOOP
         for (std::int64_t q = 0; q < k; ++q)
           out[q] = lo * libm_exp(static_cast<double>(q) * L);
       }
