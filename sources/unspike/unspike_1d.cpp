@@ -111,10 +111,10 @@ using Two = double __attribute__((vector_size(16)));
 using Four = double __attribute__((vector_size(32)));
 #endif
 
-template <class X, class Judge>
-[[gnu::always_inline]] inline std::size_t sweep_body(X x, const Arrays& a, std::size_t n,
-                                                     std::size_t first, std::size_t last,
-                                                     Judge judge, bool wide) {
+template <bool vector_judge, class X, class Judge>
+[[gnu::always_inline]] inline std::size_t
+sweep_body(X x, const Arrays& a, std::size_t n, std::size_t first, std::size_t last,
+           Judge judge, [[maybe_unused]] bool wide) {
   Runs<X> runs(x, a, n);
   Stretch marks;
   std::copy(a.y, a.y + first, a.yout);
@@ -133,7 +133,7 @@ template <class X, class Judge>
     const std::size_t k = std::min(stretch, last - v0);
     Mark any = 0;
 #if TOFSPEC_HAS_VECTOR_TYPES
-    if constexpr (requires { judge.template quiet<Two>(v0, last); }) {
+    if constexpr (vector_judge) {
       // A whole stretch quiet() stops at is copied already.
       if (k == stretch)
         any = wide ? judge.template judge_copied<Four>(v0, marks)
@@ -156,10 +156,21 @@ template <class X, class Judge>
 template <class X, class Judge>
 std::size_t sweep(X x, const Arrays& a, std::size_t n, std::size_t first,
                   std::size_t last, Judge judge) {
-  // The vector width decides the lanes of the quiet stretches (both give the same
-  // bits).
-  const bool wide = vector_width() != VectorWidth::baseline;
-  return dispatch([&] { return sweep_body(x, a, n, first, last, judge, wide); });
+  // The vector width decides the lanes of the loops written with vectors (every
+  // choice gives the same bits). The AVX-512 copy judges the stretches that hold
+  // an extremum with the scalar loop: there clang builds each compare of four
+  // lanes as one of eight into a mask register (AVX-512F has none narrower), 1.1
+  // to 1.2 times the scalar loop's time on spiky data, and g++ is no faster.
+  const VectorWidth width = vector_width();
+  const bool wide = width != VectorWidth::baseline;
+#if TOFSPEC_HAS_VECTOR_TYPES
+  if constexpr (requires { judge.template quiet<Two>(first, last); }) {
+    if (width != VectorWidth::avx512)
+      return dispatch(
+          [&] { return sweep_body<true>(x, a, n, first, last, judge, wide); });
+  }
+#endif
+  return dispatch([&] { return sweep_body<false>(x, a, n, first, last, judge, wide); });
 }
 
 // Compares give 0 or 1, combined without branches: on noisy data whether a point
@@ -318,7 +329,10 @@ template <bool has_fac, bool has_sfac> struct Spikes {
   }
 #endif
 
-  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+  // Inline in each width's sweep: clang kept it a call of its own, built for the
+  // baseline, once the sweep came in two kinds.
+  [[gnu::always_inline]] Mark operator()(std::size_t v0, std::size_t k,
+                                         Stretch& marks) const {
     Mark any = 0;
     for (std::size_t j = 0; j < k; ++j) {
       const std::size_t v = v0 + j;
