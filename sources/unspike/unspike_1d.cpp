@@ -219,7 +219,10 @@ template <bool has_fac, bool has_sfac> struct Spikes {
   // vectors, is built alike by every compiler (clang's scalar loop over a
   // stretch runs out of registers and tests each time that the outputs do not
   // overlap the inputs).
-  template <class Lanes> std::size_t quiet(std::size_t v0, std::size_t last) const {
+  // always_inline: the baseline copy of the sweep lies inlined in its caller,
+  // where clang kept this loop a call of its own.
+  template <class Lanes>
+  [[gnu::always_inline]] std::size_t quiet(std::size_t v0, std::size_t last) const {
     constexpr std::size_t lanes = sizeof(Lanes) / sizeof(double);
     static_assert(stretch % lanes == 0);
     using Bits = decltype(Lanes{} != Lanes{});
