@@ -95,7 +95,7 @@ private:
 };
 
 // One pass over the points: judge copies each stretch of them between first and
-// last to the outputs as it reads them, marks the removed ones (1, else 0) and
+// last to the outputs as it reads them, marks the removed ones (not 0, else 0) and
 // tells whether it marked any; the few removed points then have their runs filled
 // over the copy. The points before first and from last on are copied as they are.
 constexpr std::size_t stretch = 16;
@@ -111,10 +111,10 @@ using Two = double __attribute__((vector_size(16)));
 using Four = double __attribute__((vector_size(32)));
 #endif
 
-template <class X, class Judge>
-[[gnu::always_inline]] inline std::size_t sweep_body(X x, const Arrays& a, std::size_t n,
-                                                     std::size_t first, std::size_t last,
-                                                     Judge judge, bool wide) {
+template <bool vector_judge, class X, class Judge>
+[[gnu::always_inline]] inline std::size_t
+sweep_body(X x, const Arrays& a, std::size_t n, std::size_t first, std::size_t last,
+           Judge judge, [[maybe_unused]] bool wide) {
   Runs<X> runs(x, a, n);
   Stretch marks;
   std::copy(a.y, a.y + first, a.yout);
@@ -131,8 +131,19 @@ template <class X, class Judge>
     }
 #endif
     const std::size_t k = std::min(stretch, last - v0);
-    // A whole stretch has a length known when compiled, so its loops unroll.
-    const Mark any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
+    Mark any = 0;
+#if TOFSPEC_HAS_VECTOR_TYPES
+    if constexpr (vector_judge) {
+      // A whole stretch quiet() stops at is copied already.
+      if (k == stretch)
+        any = wide ? judge.template judge_copied<Four>(v0, marks)
+                   : judge.template judge_copied<Two>(v0, marks);
+      else
+        any = judge(v0, k, marks);
+    } else
+#endif
+      // A whole stretch has a length known when compiled, so its loops unroll.
+      any = k == stretch ? judge(v0, stretch, marks) : judge(v0, k, marks);
     if (any == 0)
       continue;
     for (std::size_t j = 0; j < k; ++j)
@@ -145,10 +156,21 @@ template <class X, class Judge>
 template <class X, class Judge>
 std::size_t sweep(X x, const Arrays& a, std::size_t n, std::size_t first,
                   std::size_t last, Judge judge) {
-  // The vector width decides the lanes of the quiet stretches (both give the same
-  // bits).
-  const bool wide = vector_width() != VectorWidth::baseline;
-  return dispatch([&] { return sweep_body(x, a, n, first, last, judge, wide); });
+  // The vector width decides the lanes of the loops written with vectors (every
+  // choice gives the same bits). The AVX-512 copy judges the stretches that hold
+  // an extremum with the scalar loop: there clang builds each compare of four
+  // lanes as one of eight into a mask register (AVX-512F has none narrower), 1.1
+  // to 1.2 times the scalar loop's time on spiky data, and g++ is no faster.
+  const VectorWidth width = vector_width();
+  const bool wide = width != VectorWidth::baseline;
+#if TOFSPEC_HAS_VECTOR_TYPES
+  if constexpr (requires { judge.template quiet<Two>(first, last); }) {
+    if (width != VectorWidth::avx512)
+      return dispatch(
+          [&] { return sweep_body<true>(x, a, n, first, last, judge, wide); });
+  }
+#endif
+  return dispatch([&] { return sweep_body<false>(x, a, n, first, last, judge, wide); });
 }
 
 // Compares give 0 or 1, combined without branches: on noisy data whether a point
@@ -197,7 +219,10 @@ template <bool has_fac, bool has_sfac> struct Spikes {
   // vectors, is built alike by every compiler (clang's scalar loop over a
   // stretch runs out of registers and tests each time that the outputs do not
   // overlap the inputs).
-  template <class Lanes> std::size_t quiet(std::size_t v0, std::size_t last) const {
+  // always_inline: the baseline copy of the sweep lies inlined in its caller,
+  // where clang kept this loop a call of its own.
+  template <class Lanes>
+  [[gnu::always_inline]] std::size_t quiet(std::size_t v0, std::size_t last) const {
     constexpr std::size_t lanes = sizeof(Lanes) / sizeof(double);
     static_assert(stretch % lanes == 0);
     using Bits = decltype(Lanes{} != Lanes{});
@@ -230,9 +255,87 @@ template <bool has_fac, bool has_sfac> struct Spikes {
     }
     return v0;
   }
+
+  // The test of operator() on the whole stretch from v0, which quiet() has copied,
+  // written with vectors (a removed point's mark is all ones): clang builds the
+  // scalar loops of a stretch for any length, with tests that the arrays do not
+  // overlap, where g++ unrolls them. One pass over the groups of lanes, with no
+  // early return, keeps clang's compares at the width of the lanes (it otherwise
+  // packs each to 32 bits) and its registers unspilled; quiet() stops only where
+  // a sign says there is an extremum. No function here takes or returns a
+  // vector, which the baseline build would pass in memory.
+  template <class Lanes> Mark judge_copied(std::size_t v0, Stretch& marks) const {
+    constexpr std::size_t lanes = sizeof(Lanes) / sizeof(double);
+    constexpr std::size_t groups = stretch / lanes;
+    using Bits = decltype(Lanes{} != Lanes{});
+    constexpr auto magnitude = std::numeric_limits<std::int64_t>::max();
+    // steep[g]: lane by lane the step from each point of group g to its left
+    // neighbour; one lane on, the step to its right one. The last group's right
+    // steps come last.
+    std::array<Bits, groups + 1> steep;
+    if constexpr (has_sfac) {
+      for (std::size_t g = 0; g <= groups; ++g) {
+        const std::size_t v = g < groups ? v0 + g * lanes : v0 + stretch + 1 - lanes;
+        Lanes y1, y2, e1, e2;
+        std::memcpy(&y1, y + v - 1, sizeof(Lanes));
+        std::memcpy(&y2, y + v, sizeof(Lanes));
+        std::memcpy(&e1, e + v - 1, sizeof(Lanes));
+        std::memcpy(&e2, e + v, sizeof(Lanes));
+        Lanes bar = e1 * e1 + e2 * e2;
+        for (std::size_t lane = 0; lane < lanes; ++lane)
+          bar[lane] = std::sqrt(bar[lane]);
+        const Lanes step =
+            reinterpret_cast<Lanes>(reinterpret_cast<Bits>(y2 - y1) & magnitude);
+        steep[g] = step >= S * bar;
+      }
+    }
+    const Lanes zero{};
+    Bits found{};
+    for (std::size_t g = 0; g < groups; ++g) {
+      const std::size_t v = v0 + g * lanes;
+      Lanes y1, y2, y3;
+      std::memcpy(&y1, y + v - 1, sizeof(Lanes));
+      std::memcpy(&y2, y + v, sizeof(Lanes));
+      std::memcpy(&y3, y + v + 1, sizeof(Lanes));
+      Bits flag = ((y2 > y1) & (y2 > y3)) | ((y2 < y1) & (y2 < y3));
+      if constexpr (has_sfac) {
+        Bits right;
+        if constexpr (lanes == 2)
+          right = __builtin_shufflevector(steep[g], steep[g + 1], 1, 2);
+        else
+          right = __builtin_shufflevector(steep[g], steep[g + 1], 1, 2, 3, 4);
+        if (g + 1 == groups)
+          right = steep[groups];
+        flag &= steep[g] & right;
+      }
+      if constexpr (has_fac) {
+        const Bits one_sign = ((y1 > zero) & (y2 > zero) & (y3 > zero)) |
+                              ((y1 < zero) & (y2 < zero) & (y3 < zero));
+        const Bits b1 = reinterpret_cast<Bits>(y1) & magnitude,
+                   b2 = reinterpret_cast<Bits>(y2) & magnitude,
+                   b3 = reinterpret_cast<Bits>(y3) & magnitude;
+        const Lanes a1 = reinterpret_cast<Lanes>(b1), a2 = reinterpret_cast<Lanes>(b2),
+                    a3 = reinterpret_cast<Lanes>(b3);
+        // std::max(a1, a3) and std::min(a1, a3) lane by lane.
+        const Bits a1_less = a1 < a3, a3_less = a3 < a1;
+        const Lanes larger = reinterpret_cast<Lanes>((a1_less & b3) | (~a1_less & b1));
+        const Lanes smaller = reinterpret_cast<Lanes>((a3_less & b3) | (~a3_less & b1));
+        flag &= one_sign & ((a2 > F * larger) | (a2 < smaller / F));
+      }
+      std::memcpy(marks.data() + g * lanes, &flag, sizeof(Bits));
+      found |= flag;
+    }
+    Mark any = 0;
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+      any |= static_cast<Mark>(found[lane] != 0);
+    return any;
+  }
 #endif
 
-  Mark operator()(std::size_t v0, std::size_t k, Stretch& marks) const {
+  // Inline in each width's sweep: clang kept it a call of its own, built for the
+  // baseline, once the sweep came in two kinds.
+  [[gnu::always_inline]] Mark operator()(std::size_t v0, std::size_t k,
+                                         Stretch& marks) const {
     Mark any = 0;
     for (std::size_t j = 0; j < k; ++j) {
       const std::size_t v = v0 + j;
