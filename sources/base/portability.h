@@ -37,7 +37,7 @@
 #define TOFSPEC_TARGET_BASELINE
 #endif
 
-// base/portable_exp.h's copy with fused multiply-adds, for processors that have
+// The copies of base/glibc_copies.h with fused multiply-adds, for processors that have
 // them (g++ and clang on x86-64); elsewhere std::fma is the library's, with the
 // same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && TOFSPEC_HAS_ATTRIBUTE(target)

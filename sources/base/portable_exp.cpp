@@ -20,7 +20,7 @@
 
 #include "base/portable_exp.h"
 
-#include "base/vector_width.h"
+#include "base/glibc_copies.h"
 
 #include <bit>
 #include <cstdint>
@@ -114,15 +114,6 @@ constexpr std::uint32_t top12(double x) {
   return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 52);
 }
 
-// a b + c, rounded once where glibc's copy fuses it and twice where it does not.
-template <bool fused>
-[[gnu::always_inline]] inline double mul_add(double a, double b, double c) {
-  if constexpr (fused)
-    return std::fma(a, b, c);
-  else
-    return a * b + c;
-}
-
 // scale (1 + tmp) where it may overflow (k > 0) or fall below the normal range;
 // there it is rounded once to the final precision, not twice.
 template <bool fused>
@@ -178,7 +169,6 @@ template <bool fused> [[gnu::always_inline]] inline double exp_body(double x) {
   return mul_add<fused>(scale, tmp, scale);
 }
 
-#if TOFSPEC_HAS_CPUID
 TOFSPEC_TARGET_FMA double exp_fused(double x) {
   return exp_body<true>(x);
 }
@@ -186,17 +176,12 @@ double exp_unfused(double x) {
   return exp_body<false>(x);
 }
 // Settled before main, as glibc settles its copy when it is loaded.
-const bool fuses = processor_has_fma();
-#endif
+const bool fuses = glibc_fuses();
 
 } // namespace
 
 double portable_exp(double x) {
-#if TOFSPEC_HAS_CPUID
   return fuses ? exp_fused(x) : exp_unfused(x);
-#else
-  return exp_body<true>(x);
-#endif
 }
 
 } // namespace tofspec

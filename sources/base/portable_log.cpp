@@ -20,7 +20,7 @@
 
 #include "base/portable_log.h"
 
-#include "base/vector_width.h"
+#include "base/glibc_copies.h"
 
 #include <bit>
 #include <cstdint>
@@ -319,14 +319,6 @@ constexpr Centre centres[128] = {
     {0x1.5efffe7b87a89p+0, -0x1.47eb780ed6904p-54},
 };
 
-template <bool fused>
-[[gnu::always_inline]] inline double mul_add(double a, double b, double c) {
-  if constexpr (fused)
-    return std::fma(a, b, c);
-  else
-    return a * b + c;
-}
-
 template <bool fused> [[gnu::always_inline]] inline double log_body(double x) {
   std::uint64_t ix = std::bit_cast<std::uint64_t>(x);
   const auto top = static_cast<std::uint32_t>(ix >> 48);
@@ -385,24 +377,19 @@ template <bool fused> [[gnu::always_inline]] inline double log_body(double x) {
   return mul_add<fused>(r * r2, p, mul_add<fused>(r2, A[0], lo)) + hi;
 }
 
-#if TOFSPEC_HAS_CPUID
 TOFSPEC_TARGET_FMA double log_fused(double x) {
   return log_body<true>(x);
 }
 double log_unfused(double x) {
   return log_body<false>(x);
 }
-const bool fuses = processor_has_fma();
-#endif
+// Settled before main, as glibc settles its copy when it is loaded.
+const bool fuses = glibc_fuses();
 
 } // namespace
 
 double portable_log(double x) {
-#if TOFSPEC_HAS_CPUID
   return fuses ? log_fused(x) : log_unfused(x);
-#else
-  return log_body<true>(x);
-#endif
 }
 
 } // namespace tofspec

@@ -26,7 +26,7 @@ std::string_view vector_width_name(VectorWidth width);
 VectorWidth processor_vector_width();
 
 // Whether the processor has FMA and AVX2 and its operating system saves their
-// registers: where glibc runs its fused copy of exp (base/portable_exp.h).
+// registers: where glibc runs its fused copies of exp and log (base/glibc_copies.h).
 bool processor_has_fma();
 
 // What a request makes of a processor's width: the requested width when it names

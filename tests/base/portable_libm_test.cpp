@@ -1,6 +1,6 @@
+#include "base/glibc_copies.h"
 #include "base/portable_exp.h"
 #include "base/portable_log.h"
-#include "base/vector_width.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +107,7 @@ template <class F> std::uint64_t digest(const std::vector<double>& x, F f) {
 // glibc's two copies (on x86-64 its fused one where FMA and AVX2 are usable)
 // differ on a few arguments in a thousand; ours must follow the processor as glibc does.
 bool fuses() {
-#if defined(__x86_64__) || defined(_M_X64)
-  return tofspec::processor_has_fma();
-#else
-  return true;
-#endif
+  return tofspec::glibc_fuses();
 }
 
 TEST(PortableExp, special_arguments) {
