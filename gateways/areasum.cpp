@@ -14,15 +14,23 @@ namespace {
 void checks(host::Frame& f) {
   f.counts(5, texts::areasum::usage, 2, texts::areasum::outputs);
   f.inputs();
-  f.columns({1, 2});
+  f.columns({{1, "x"}, {2, "y"}});
 }
 
 void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   f.at_least(1, nx);
+  // Fewer abscissae than values are neither points nor bin boundaries: the
+  // fault is x's.
+  if (nx < ny)
+    f.at_least(1, ny);
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
+}
+
+void sizes(host::Frame& f) {
+  f.size_outputs({1, 1});
 }
 
 void spectrum(host::Frame& f) {
@@ -69,6 +77,7 @@ const host::Module module{
     .name = "areasum",
     .checks = checks,
     .lengths = lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
                host::Role::limit, host::Role::limit},

@@ -1,5 +1,6 @@
 #include "../host/gateway.h"
 #include "../host/host_texts.h"
+#include "histogram_inputs.h"
 #include "units/axisconv_convert.h"
 #include "units/axisconv_get_len_arr.h"
 #include "units/units_coefficients.h"
@@ -57,12 +58,13 @@ bool different_units(const UnitText& in, const UnitText& out, std::int32_t emode
 void checks(host::Frame& f) {
   f.counts(11, texts::axisconv::usage, 3, texts::axisconv::outputs);
   f.inputs({4, 11});
-  f.columns({1});
+  f.columns({{1, "x"}, {2, "y"}});
 }
 
 void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1);
   f.at_least(1, nx);
+  histogram_boundaries_for_values(f);
   f.at_least(2, std::int64_t{nx} - 1);
   f.at_least(3, std::int64_t{nx} - 1);
   for (int k = 5; k <= 10; ++k)
@@ -71,42 +73,62 @@ void lengths(host::Frame& f) {
   f.exactly(3, std::int64_t{nx} - 1);
 }
 
-void spectrum(host::Frame& f) {
-  const std::int32_t nx = f.rows(1);
+// What the sizing step finds and the conversion step takes.
+struct Sizing {
+  std::int32_t emode = 0;
+  double twotheta = 0, efix = 0;
+  std::int32_t imin = 0, imax = 0, sign_in = 0, qtype_in = 0, sign_out = 0, qtype_out = 0;
+  double scale = 0, expo = 0, offset_in = 0, offset_out = 0;
+  // The same unit in and out with no boundaries gives imax = 0: empty outputs.
+  std::int32_t boundaries() const { return imax - imin + 1; }
+};
 
+// The range of x that converts and the coefficients of the conversion; the
+// frame has failed when there are none.
+Sizing size_conversion(host::Frame& f) {
+  Sizing s;
   // A string scalar that cannot be read as characters ends the call here.
   const UnitText units_in = unit_text(f, 4), units_out = unit_text(f, 11);
   if (f.failed())
-    return;
-  const std::int32_t emode = energy_mode(f.data(5)[0]);
+    return s;
+  s.emode = energy_mode(f.data(5)[0]);
   const double delta = f.data(6)[0], x1 = f.data(7)[0], x2 = f.data(8)[0];
-  const double twotheta = f.data(9)[0], efix = f.data(10)[0];
+  s.twotheta = f.data(9)[0];
+  s.efix = f.data(10)[0];
   // A conversion finds its range by searching x, which must ascend for that; the
   // same unit in and out hands the spectrum back as it stands, in any order.
-  if (different_units(units_in, units_out, emode, efix))
+  if (different_units(units_in, units_out, s.emode, s.efix))
     f.ascending(1);
   if (f.failed())
-    return;
-
+    return s;
   std::int32_t IERR = 0;
-  std::int32_t imin = 0, imax = 0, sign_in = 0, qtype_in = 0, sign_out = 0, qtype_out = 0;
-  double scale = 0, expo = 0, offset_in = 0, offset_out = 0;
-  axisconv_get_len_arr(IERR, std::string_view(units_in.data(), units_in.size()), nx,
-                       f.data(1), std::string_view(units_out.data(), units_out.size()),
-                       emode, delta, x1, x2, twotheta, efix, imin, imax, scale, expo,
-                       sign_in, offset_in, qtype_in, sign_out, offset_out, qtype_out);
+  axisconv_get_len_arr(
+      IERR, std::string_view(units_in.data(), units_in.size()), f.rows(1), f.data(1),
+      std::string_view(units_out.data(), units_out.size()), s.emode, delta, x1, x2,
+      s.twotheta, s.efix, s.imin, s.imax, s.scale, s.expo, s.sign_in, s.offset_in,
+      s.qtype_in, s.sign_out, s.offset_out, s.qtype_out);
   f.stop_if(IERR != 0, texts::axisconv::input_pars, IERR, host::StatusField::no_blanks);
+  return s;
+}
+
+void sizes(host::Frame& f) {
+  const std::int32_t nxout = size_conversion(f).boundaries();
+  f.size_outputs({nxout, nxout - 1, nxout - 1});
+}
+
+void spectrum(host::Frame& f) {
+  const Sizing s = size_conversion(f);
   if (f.failed())
     return;
-
-  // The same unit in and out with no boundaries gives imax = 0: empty outputs.
   // The conversion writes every element of all three, zeros when it fails.
-  const std::int32_t nxout = imax - imin + 1;
+  const std::int32_t nx = f.rows(1), nxout = s.boundaries();
   const auto xout = f.output_uninit(0, nxout), yout = f.output_uninit(1, nxout - 1),
              eout = f.output_uninit(2, nxout - 1);
-  axisconv_convert(IERR, nx, f.data(1), f.data(2), f.data(3), emode, twotheta, efix, imin,
-                   imax, scale, expo, sign_in, offset_in, qtype_in, sign_out, offset_out,
-                   qtype_out, nxout, xout.data(), yout.data(), eout.data());
+  std::int32_t IERR = 0;
+  axisconv_convert(IERR, nx, f.data(1), f.data(2), f.data(3), s.emode, s.twotheta, s.efix,
+                   s.imin, s.imax, s.scale, s.expo, s.sign_in, s.offset_in, s.qtype_in,
+                   s.sign_out, s.offset_out, s.qtype_out, nxout, xout.data(), yout.data(),
+                   eout.data());
   // Zeros are no result: any status of the conversion ends the call.
   f.stop_if(IERR != 0, texts::axisconv::output_arrays, IERR,
             host::StatusField::no_blanks);
@@ -120,9 +142,10 @@ const host::Module module{
     .name = "axisconv",
     .checks = checks,
     .lengths = lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
-               host::Role::shared, host::Role::shared, host::Role::parameter,
+               host::Role::shared, host::Role::shared_value, host::Role::parameter,
                host::Role::parameter, host::Role::parameter, host::Role::parameter,
                host::Role::parameter, host::Role::shared},
     .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},

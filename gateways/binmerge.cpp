@@ -12,13 +12,16 @@ namespace {
 void checks(host::Frame& f) {
   f.counts(6, texts::binmerge::usage, 3, texts::binmerge::outputs);
   f.inputs();
-  f.columns({1, 2});
+  f.columns({{1, "x"}, {2, "y"}});
 }
 
 void lengths(host::Frame& f) {
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   // e is read for as many values as y, and each limit and the width for one.
   f.at_least(1, nx);
+  // Fewer boundaries than ny + 1 cannot hold y's bins: the fault is x's.
+  if (ny > 0 && nx <= ny)
+    f.at_least(1, std::int64_t{ny} + 1);
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.at_least(4, 1);
@@ -27,21 +30,34 @@ void lengths(host::Frame& f) {
   f.exactly(3, static_cast<std::int64_t>(f.elements(2)));
 }
 
-void spectrum(host::Frame& f) {
+// The count of new bins; 0 after a failure.
+std::int32_t new_bins(host::Frame& f) {
   // The search for the limits assumes ascending boundaries and limits that are
   // numbers: otherwise it finds positions that give plausible, wrong bins.
   f.ascending(1);
   for (int k = 4; k <= 6; ++k)
     f.numbers(k, 1);
   if (f.failed())
+    return 0;
+  std::int32_t IERR = 0, m = 0;
+  binmerge_get_marr(IERR, f.data(4)[0], f.data(5)[0], f.data(6)[0], f.rows(1), f.data(1),
+                    m);
+  f.stop_if(IERR != 0, texts::binmerge::regrouping, IERR);
+  return m;
+}
+
+void sizes(host::Frame& f) {
+  const std::int32_t m = new_bins(f);
+  f.size_outputs({m + 1, m, m});
+}
+
+void spectrum(host::Frame& f) {
+  const std::int32_t m = new_bins(f);
+  if (f.failed())
     return;
   const std::int32_t nx = f.rows(1), ny = f.rows(2);
   const double xlo = f.data(4)[0], dx = f.data(5)[0], xhi = f.data(6)[0];
-  std::int32_t IERR = 0, m = 0;
-  binmerge_get_marr(IERR, xlo, dx, xhi, nx, f.data(1), m);
-  f.stop_if(IERR != 0, texts::binmerge::regrouping, IERR);
-  if (f.failed())
-    return;
+  std::int32_t IERR = 0;
   // The counting pass saw the same boundaries and limits, so the filling pass
   // writes every element of these outputs, or fails and none is returned.
   const auto xout = f.output_uninit(0, m + 1), yout = f.output_uninit(1, m),
@@ -59,9 +75,11 @@ const host::Module module{
     .name = "binmerge",
     .checks = checks,
     .lengths = lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
-               host::Role::shared, host::Role::shared, host::Role::shared},
+               host::Role::shared_value, host::Role::shared_value,
+               host::Role::shared_value},
     .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},
 };
 

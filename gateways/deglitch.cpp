@@ -11,7 +11,7 @@ namespace {
 void checks(host::Frame& f) {
   f.counts(5, texts::deglitch::usage, 2, texts::deglitch::outputs);
   f.inputs();
-  f.columns({1, 2});
+  f.columns({{1, "x"}, {2, "y"}});
 }
 
 void lengths(host::Frame& f) {
@@ -24,6 +24,10 @@ void lengths(host::Frame& f) {
   f.at_least(2, ny);
   f.at_least(3, ny);
   f.at_least(4, 4);
+}
+
+void sizes(host::Frame& f) {
+  f.size_outputs({f.rows(2), f.rows(2)});
 }
 
 void spectrum(host::Frame& f) {
@@ -61,9 +65,10 @@ const host::Module module{
     .name = "deglitch",
     .checks = checks,
     .lengths = lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
-               host::Role::shared, host::Role::shared},
+               host::Role::shared_vector, host::Role::shared_vector},
     .outputs = {host::Shape::spectra, host::Shape::spectra},
 };
 

@@ -16,7 +16,7 @@ using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
 inline void derivative_checks(host::Frame& f) {
   f.counts(3, texts::derivative::usage, 2, texts::derivative::outputs);
   f.inputs();
-  f.columns({1, 2});
+  f.columns({{1, "x"}, {2, "y"}});
 }
 
 inline void derivative_lengths(host::Frame& f) {
@@ -30,6 +30,10 @@ inline void derivative_lengths(host::Frame& f) {
   f.at_least(3, ny);
   if (ny > 0)
     f.exactly(1, x_read);
+}
+
+inline void derivative_sizes(host::Frame& f) {
+  f.size_outputs({f.rows(2), f.rows(2)});
 }
 
 inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate) {

@@ -8,6 +8,7 @@ const host::Module module{
     .name = "gradtwo",
     .checks = derivative_checks,
     .lengths = derivative_lengths,
+    .sizes = derivative_sizes,
     .spectrum = [](host::Frame& f) { derivative_spectrum(f, gradtwo); },
     .inputs = derivative_inputs,
     .outputs = derivative_outputs,

@@ -13,7 +13,11 @@ namespace {
 void checks(host::Frame& f) {
   f.counts(4, texts::gridcopy::usage, 2, texts::gridcopy::outputs);
   f.inputs();
-  f.columns({1, 4});
+  f.columns({{1, "x"}, {2, "y"}, {4, "xout"}});
+}
+
+void sizes(host::Frame& f) {
+  f.size_outputs({f.rows(4) - 1, f.rows(4) - 1});
 }
 
 void spectrum(host::Frame& f) {
@@ -53,6 +57,7 @@ const host::Module module{
     .name = "gridcopy",
     .checks = checks,
     .lengths = histogram_and_fourth_input_lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
                host::Role::abscissa},

@@ -14,21 +14,33 @@ namespace {
 void checks(host::Frame& f) {
   f.counts(4, texts::gridlay::usage, 3, texts::gridlay::outputs);
   f.inputs();
-  f.columns({1, 4});
+  f.columns({{1, "x"}, {2, "y"}, {4, "xbounds"}});
+}
+
+// The count of new boundaries; 0 after a failure.
+std::int32_t new_boundaries(host::Frame& f) {
+  // The kept boundaries of x are found by searching it, which assumes them ascending.
+  f.ascending(1);
+  if (f.failed())
+    return 0;
+  std::int32_t IERR = 0, m = 0;
+  spectrum_rebin_get_marr(IERR, f.rows(4), f.data(4), f.rows(1), f.data(1), m);
+  f.stop_if(IERR != 0, texts::gridlay::boundaries, IERR);
+  return m;
+}
+
+void sizes(host::Frame& f) {
+  const std::int32_t m = new_boundaries(f);
+  f.size_outputs({m, m - 1, m - 1});
 }
 
 void spectrum(host::Frame& f) {
-  // The kept boundaries of x are found by searching it, which assumes them ascending.
-  f.ascending(1);
+  const std::int32_t m = new_boundaries(f);
   if (f.failed())
     return;
   const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
   const double *x = f.data(1), *xbounds = f.data(4);
-  std::int32_t IERR = 0, m = 0;
-  spectrum_rebin_get_marr(IERR, ndesc, xbounds, nx, x, m);
-  f.stop_if(IERR != 0, texts::gridlay::boundaries, IERR);
-  if (f.failed())
-    return;
+  std::int32_t IERR = 0;
   // The routines write every element of all three (the rebin its zeros too)
   // unless they fail, and a failure ends the call: the host need not clear them.
   const auto xout = f.output_uninit(0, m);
@@ -62,9 +74,10 @@ const host::Module module{
     .name = "gridlay",
     .checks = checks,
     .lengths = histogram_and_fourth_input_lengths,
+    .sizes = sizes,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
-               host::Role::shared},
+               host::Role::shared_vector},
     .outputs = {host::Shape::grid, host::Shape::spectra, host::Shape::spectra},
     .grid_shared = grid_without_x,
 };

@@ -36,12 +36,10 @@ std::size_t characters(const Call& call, int k, std::span<char> buffer);
 // The same for a string scalar, made a character array by the host's own char
 // first; false, buffer untouched, when that fails.
 bool string_characters(Call& call, int k, std::span<char> buffer, std::size_t& kept);
-// A rows-by-columns double output in slot (from 0), handed to the host at once.
-// An output that the call already made in the slot stays alive, its elements
-// as they were, until release_previous.
+// A rows-by-columns double output in slot (from 0), handed to the host at once;
+// each slot is made once a call.
 std::span<double> create_output(Call& call, int slot, std::size_t rows,
                                 std::size_t columns, bool zeroed);
-void release_previous(Call& call, int slot);
 // The host's own cap on the threads of a call; the largest unsigned where it
 // keeps none.
 unsigned host_thread_setting(Call& call);

@@ -10,10 +10,6 @@ struct Call {
   mxArray** plhs;
   int nrhs;
   const mxArray** prhs;
-  // The outputs the call made, by slot, and those a later one replaced, kept
-  // until released (no module has more than three outputs).
-  mxArray* made[3] = {};
-  mxArray* previous[3] = {};
 };
 
 } // namespace tofspec::host

@@ -140,11 +140,11 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
   }
 }
 
-void Frame::columns(std::initializer_list<int> row_counted) {
+void Frame::columns(std::initializer_list<Named> row_counted) {
   if (failed_)
     return;
   std::array<char, 128> message;
-  for (int k : row_counted) {
+  for (const auto [k, name] : row_counted) {
     if (input(k).rows == 1 && input(k).columns > 1) {
       // Its size as the caller sees it: a 1-by-1-by-11 array has 11 columns.
       // (Only the call's own frame checks columns, on the host's thread.)
@@ -154,7 +154,7 @@ void Frame::columns(std::initializer_list<int> row_counted) {
       line << texts::frame::input << k << texts::frame::not_column;
       for (std::size_t d = 0; d < n_dims; ++d)
         (d == 0 ? line : line << texts::frame::by) << dims[d];
-      line << texts::frame::pass_column;
+      line << texts::frame::pass << name << texts::frame::as_column;
       fail(Why::notColumn, message.data());
       return;
     }
@@ -208,8 +208,10 @@ void Frame::ascending(int k) {
     return;
   const std::span<const double> x(input(k).data, input(k).rows);
   const std::size_t i = first_not_ascending(x);
-  if (i == x.size())
+  if (i == x.size()) {
+    values_checked_ |= 1U << k;
     return;
+  }
   // Positions from 1: element i + 1 is NaN or below element i.
   const auto position = static_cast<std::int64_t>(i) + 1;
   std::array<char, 128> message;
@@ -224,8 +226,10 @@ void Frame::numbers(int k, std::int64_t n) {
   const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
   const std::span<const double> x(input(k).data, count);
   const std::size_t nan = first_nan(x);
-  if (nan == x.size())
+  if (nan == x.size()) {
+    values_checked_ |= 1U << k;
     return;
+  }
   std::array<char, 128> message;
   if (count == 1)
     Line(message) << texts::frame::input << k << texts::frame::not_a_number;
@@ -301,12 +305,16 @@ std::span<double> Frame::output_uninit(int slot, std::int32_t rows) {
   return access::create_output(*call_, slot, m, 1, false);
 }
 
-std::span<double> Frame::output_matrix(int slot, std::size_t rows, std::size_t columns) {
-  return access::create_output(*call_, slot, rows, columns, false);
+void Frame::size_outputs(std::initializer_list<std::int32_t> rows) {
+  if (failed_ || sink_ == nullptr)
+    return;
+  int slot = 0;
+  for (const std::int32_t r : rows)
+    sink_->size(slot++, std::max<std::int32_t>(r, 0));
 }
 
-void Frame::release_previous(int slot) {
-  access::release_previous(*call_, slot);
+std::span<double> Frame::output_matrix(int slot, std::size_t rows, std::size_t columns) {
+  return access::create_output(*call_, slot, rows, columns, false);
 }
 
 unsigned Frame::host_thread_setting() {

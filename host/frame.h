@@ -54,6 +54,8 @@ struct Input {
 class OutputSink {
 public:
   virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
+  // The rows output slot will have, from a module's sizing steps.
+  virtual void size(int slot, std::int32_t rows) = 0;
 
 protected:
   ~OutputSink() = default;
@@ -85,10 +87,15 @@ public:
   // failing input only). Then the numeric inputs must be full real double
   // arrays, and no input may have more rows than an int32 holds.
   void inputs(std::initializer_list<int> text_inputs = {});
-  // Inputs at the positions in row_counted, in order, whose row count the
-  // gateway reads: none may be a 1-by-n row with n > 1, which would count as one
-  // element. A 1-by-1 or 1-by-0 input passes, and so does a matrix.
-  void columns(std::initializer_list<int> row_counted);
+  // An input by its position (from 1) and the name the module's help gives it.
+  struct Named {
+    int k;
+    const char* name;
+  };
+  // Inputs whose row count the gateway reads, in order: none may be a 1-by-n
+  // row with n > 1, which would count as one element; the hint names the
+  // input. A 1-by-1 or 1-by-0 input passes, and so does a matrix.
+  void columns(std::initializer_list<Named> row_counted);
   // Input k (from 1) must hold at least n elements (n below 0 counts as 0).
   void at_least(int k, std::int64_t n);
   // Input k (from 1) must hold exactly n elements (n below 0 counts as 0): more
@@ -107,6 +114,9 @@ public:
   void stop_if(bool condition, const char* prefix, std::int32_t IERR,
                StatusField field = StatusField::blanks_after);
   bool failed() const { return failed_; }
+  // The inputs (bit k for input k) whose values ascending or numbers has
+  // found good in this frame.
+  unsigned values_checked() const { return values_checked_; }
 
   // Row count of input k; 0 after a failure.
   std::int32_t rows(int k) const;
@@ -129,6 +139,9 @@ public:
   // that the routine repeats: only for an output whose every element the
   // routine writes on every path that returns it.
   std::span<double> output_uninit(int slot, std::int32_t rows);
+  // A module's sizing steps: the rows of output slots 0, 1, ... (rows below 0
+  // count as 0). Only where a module runs over a matrix of spectra.
+  void size_outputs(std::initializer_list<std::int32_t> rows);
 
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }
@@ -139,10 +152,8 @@ public:
   bool is_text_input(int k) const { return (text_inputs_ >> k & 1U) != 0; }
   // Creates output slot (from 0) as a rows-by-columns double array with its
   // elements unset and hands it to the host (the call's frame, on the host's
-  // thread, only). An output already in the slot stays alive, its elements as
-  // they were, until release_previous.
+  // thread, only).
   std::span<double> output_matrix(int slot, std::size_t rows, std::size_t columns);
-  void release_previous(int slot);
   // The host's own cap on threads, if it has one (the host's thread only).
   unsigned host_thread_setting();
   // Reads every text input into the frame (the host's thread only), so that
@@ -158,6 +169,7 @@ private:
   int nrhs_;
   OutputSink* sink_ = nullptr;
   unsigned exact_ = 0;
+  unsigned values_checked_ = 0;
   bool failed_ = false;
   unsigned text_inputs_ = 0;
   std::array<Input, most_inputs> inputs_{};

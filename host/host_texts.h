@@ -22,7 +22,9 @@ inline constexpr char too_many_rows[] = " has too many rows.";
 // Around the size of a row where a column is read ("1-by-5", "1-by-1-by-11").
 inline constexpr char not_column[] = " must be a column vector (it is ";
 inline constexpr char by[] = "-by-";
-inline constexpr char pass_column[] = "): pass x(:).";
+// "): pass y(:)." names the input at fault.
+inline constexpr char pass[] = "): pass ";
+inline constexpr char as_column[] = "(:).";
 inline constexpr char at_least[] = " must have at least ";
 inline constexpr char elements[] = " elements.";
 // "Input #2 must have 10 elements (it has 11)."
@@ -46,6 +48,16 @@ inline constexpr char one_or[] = " must have 1 or ";
 inline constexpr char none_one_or[] = " must have 0, 1 or ";
 inline constexpr char columns_it_has[] = " columns (it has ";
 inline constexpr char rows_it_has[] = " rows (it has ";
+// An input of one column or element given more, where the call has one spectrum
+// or where every spectrum shares it: "Input #9 must have 1 element (it has 3);
+// for 3 spectra, give y and e 3 columns.", "Input #5 must have 1 column (it has
+// 3); every spectrum shares it.".
+inline constexpr char one_column[] = " must have 1 column (it has ";
+inline constexpr char one_element[] = " must have 1 element (it has ";
+inline constexpr char for_spectra[] = "); for ";
+inline constexpr char give_columns[] = " spectra, give y and e ";
+inline constexpr char columns_end[] = " columns.";
+inline constexpr char shared_by_all[] = "); every spectrum shares it.";
 // Before the text of the failure of one spectrum of a matrix: "Spectrum 12: ".
 inline constexpr char spectrum[] = "Spectrum ";
 inline constexpr char spectrum_end[] = ": ";

@@ -122,19 +122,8 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
     return zeroed ? mxCreateDoubleMatrix(rows, columns, mxREAL)
                   : mxCreateUninitNumericMatrix(rows, columns, mxDOUBLE_CLASS, mxREAL);
   });
-  const auto s = static_cast<std::size_t>(slot);
-  if (call.made[s] != nullptr)
-    call.previous[s] = call.made[s];
-  call.made[s] = a;
   call.plhs[slot] = a;
   return {mxGetPr(a), rows * columns};
-}
-
-void release_previous(Call& call, int slot) {
-  mxArray*& previous = call.previous[static_cast<std::size_t>(slot)];
-  if (previous != nullptr)
-    host_call([&] { mxDestroyArray(previous); });
-  previous = nullptr;
 }
 
 unsigned host_thread_setting(Call&) {

@@ -62,30 +62,53 @@ struct CallShape {
   std::array<bool, most_inputs> per_spectrum{};
   unsigned exact = 0;
   bool grids_shared = true;
+  // Whether some abscissa or parameter differs from spectrum to spectrum, so
+  // that so may the outputs' rows.
+  bool any_per_spectrum() const {
+    return std::find(per_spectrum.begin(), per_spectrum.end(), true) !=
+           per_spectrum.end();
+  }
 };
 
 Role role(const Module& module, int k) {
   return module.inputs[static_cast<std::size_t>(k - 1)];
 }
 
+// "; for 3 spectra, give y and e 3 columns.": one spectrum given the inputs of n.
+template <std::size_t N> void broadcast_hint(Line<N>& line, std::int64_t n) {
+  line << texts::frame::for_spectra << n << texts::frame::give_columns << n
+       << texts::frame::columns_end;
+}
+
 // The shapes of the inputs against the number of spectra, input 1 first; the
-// first mismatch ends the call.
+// first mismatch ends the call. With one spectrum, an input given per spectrum
+// has one column or element, as it has one or m for m spectra: its first alone
+// would be read. An input that every spectrum shares is never a matrix.
 bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
   std::array<char, 128> message;
   const auto m = static_cast<std::int64_t>(shape.m);
+  const bool one = shape.m == 1;
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
     const Input& in = call.input(k);
     const auto rows = static_cast<std::int64_t>(in.rows);
     const auto columns = static_cast<std::int64_t>(in.columns);
     const auto elements = static_cast<std::int64_t>(in.elements());
+    const auto i = static_cast<std::size_t>(k - 1);
     Line line(message);
     line << texts::frame::input << k;
     switch (role(module, k)) {
     case Role::shared:
       continue;
+    case Role::shared_value:
+    case Role::shared_vector:
+      if (columns <= 1 || (role(module, k) == Role::shared_vector && rows <= 1))
+        continue;
+      line << texts::frame::one_column << columns << texts::frame::shared_by_all;
+      break;
     case Role::spectra:
       shape.exact |= 1U << k;
-      if (k == y || (in.rows == shape.y_rows && columns == m))
+      // One spectrum reads e for y's elements, whatever its shape.
+      if (k == y || one || (in.rows == shape.y_rows && columns == m))
         continue;
       line << texts::frame::must_be << static_cast<std::int64_t>(shape.y_rows)
            << texts::frame::by << m << texts::frame::it_is << rows << texts::frame::by
@@ -95,53 +118,70 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
       shape.exact |= 1U << k;
       if (shape.first_abscissa == 0)
         shape.first_abscissa = k;
-      shape.per_spectrum[static_cast<std::size_t>(k - 1)] = columns == m;
-      if (columns <= 1 || columns == m)
+      shape.per_spectrum[i] = !one && columns == m;
+      // An r-by-0 x of one spectrum is too short, which its lengths say.
+      if (columns == 1 || columns == m || (one && columns == 0))
         continue;
-      line << texts::frame::one_or << m << texts::frame::columns_it_has << columns
-           << texts::frame::close;
+      if (one) {
+        line << texts::frame::one_column << columns;
+        broadcast_hint(line, columns);
+      } else {
+        line << texts::frame::one_or << m << texts::frame::columns_it_has << columns
+             << texts::frame::close;
+      }
       break;
     case Role::parameter:
-    case Role::limit:
-      shape.per_spectrum[static_cast<std::size_t>(k - 1)] = elements == m;
-      if (elements == 1 || elements == m ||
-          (elements == 0 && role(module, k) == Role::limit))
+    case Role::limit: {
+      const bool limit = role(module, k) == Role::limit;
+      // An empty limit is none, for every spectrum.
+      shape.per_spectrum[i] = !one && elements == m && !(limit && elements == 0);
+      if (elements == 1 || elements == m || (elements == 0 && (limit || one)))
         continue;
-      line << (role(module, k) == Role::limit ? texts::frame::none_one_or
-                                              : texts::frame::one_or)
-           << m << texts::frame::elements_it_has << elements << texts::frame::close;
+      if (one) {
+        line << texts::frame::one_element << elements;
+        broadcast_hint(line, elements);
+      } else {
+        line << (limit ? texts::frame::none_one_or : texts::frame::one_or) << m
+             << texts::frame::elements_it_has << elements << texts::frame::close;
+      }
       break;
+    }
     }
     call.fail(Why::notMatched, message.data());
     return false;
   }
-  const bool any = std::find(shape.per_spectrum.begin(), shape.per_spectrum.end(),
-                             true) != shape.per_spectrum.end();
-  shape.grids_shared =
-      !any || (module.grid_shared != nullptr && module.grid_shared(call));
+  shape.grids_shared = !shape.any_per_spectrum() ||
+                       (module.grid_shared != nullptr && module.grid_shared(call));
   return true;
 }
 
+// NaN rows at the end of a column: a grid padded to its matrix. A column of
+// NaN alone is no grid, and its spectrum's checks refuse it.
 std::size_t trailing_nan(const double* column, std::size_t rows) {
   std::size_t n = 0;
   while (n < rows && std::isnan(column[rows - 1 - n]))
     ++n;
-  return n;
+  return n == rows ? 0 : n;
 }
 
 // The inputs as spectrum j sees them. Without trim, NaN rows at the end of a
-// column are kept (the lengths are checked on the shapes alone).
+// column are kept (the lengths are checked on the shapes alone). checked marks
+// the inputs whose value checks spectrum j has passed already.
 void spectrum_views(const Module& module, const Frame& call, const CallShape& shape,
-                    std::size_t j, bool trim, std::array<Input, most_inputs>& views) {
+                    std::size_t j, bool trim, std::array<Input, most_inputs>& views,
+                    unsigned checked = 0) {
   std::size_t spectra_trim = 0;
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     Input v = call.input(k);
     // An input given once for all spectra reads the same for each: the
     // first spectrum's value checks hold for the others.
-    v.checked = j > 0 && role(module, k) != Role::spectra && !shape.per_spectrum[i];
+    v.checked = (j > 0 && role(module, k) != Role::spectra && !shape.per_spectrum[i]) ||
+                (checked >> k & 1U) != 0;
     switch (role(module, k)) {
     case Role::shared:
+    case Role::shared_value:
+    case Role::shared_vector:
       break;
     case Role::abscissa:
       if (!shape.per_spectrum[i])
@@ -172,7 +212,7 @@ void spectrum_views(const Module& module, const Frame& call, const CallShape& sh
     if (role(module, k) != Role::spectra)
       continue;
     Input& v = views[static_cast<std::size_t>(k - 1)];
-    if (v.data != nullptr)
+    if (v.data != nullptr && shape.m > 0)
       v.data += j * shape.y_rows;
     v.rows = shape.y_rows - std::min(spectra_trim, shape.y_rows);
     v.columns = 1;
@@ -182,24 +222,20 @@ void spectrum_views(const Module& module, const Frame& call, const CallShape& sh
 // An output of the call: a matrix of capacity rows and one column per spectrum,
 // or one column for all.
 struct Slot {
-  bool made = false;
   double* data = nullptr;
   std::size_t capacity = 0;
   bool one_column = false;
 };
 
-// A column longer than its output's rows, kept until the output grows.
-struct Spill {
-  std::size_t spectrum;
-  int slot;
-  std::vector<double> values;
-};
+using Rows = std::array<std::size_t, 3>;
 
 struct Failure {
   std::size_t spectrum = 0;
   std::array<char, 128> text{};
   std::array<char, 64> identifier{};
   std::vector<std::string> lines;
+  // A work array that could not be had while other threads held theirs.
+  bool out_of_memory = false;
 };
 
 // The distinct lines that spectra printed, in the order of their first
@@ -259,50 +295,57 @@ void print_lines(const std::vector<std::string>& lines) {
     remark(line);
 }
 
+// What a spectrum's sizing steps ask for: its rows of each output.
+class SizingSink final : public OutputSink {
+public:
+  std::span<double> output(int, std::int32_t, bool) override { return {}; }
+  void size(int slot, std::int32_t rows) override {
+    if (slot >= 0 && slot < static_cast<int>(rows_.size()))
+      rows_[static_cast<std::size_t>(slot)] = static_cast<std::size_t>(rows);
+  }
+  const Rows& rows() const { return rows_; }
+
+private:
+  Rows rows_{};
+};
+
 // Where one spectrum's outputs go: straight into its column of the call's
-// outputs where it fits, else into a buffer of its own. The first spectrum,
-// on the host's thread, creates the call's outputs (through the host, which
-// accounts for the memory) as long as its own columns.
+// outputs, which the sizing made long enough for every spectrum. A grid that
+// all spectra share is written by the first and compared by the others.
 class SpectrumSink final : public OutputSink {
 public:
   explicit SpectrumSink(std::span<Slot> slots) : slots_(slots) {}
-  SpectrumSink(std::span<Slot> slots, Frame& call, std::size_t m)
-      : slots_(slots), call_(&call), m_(m) {}
 
   void start(std::size_t spectrum) {
     spectrum_ = spectrum;
     rows_.fill(0);
-    buffered_.fill(false);
+    own_.fill(false);
   }
 
   std::span<double> output(int slot, std::int32_t rows, bool zeroed) override {
     const auto s = static_cast<std::size_t>(slot);
     const auto n = static_cast<std::size_t>(rows);
     rows_[s] = n;
-    Slot& out = slots_[s];
-    if (call_ != nullptr && !out.made) {
-      out.capacity = n;
-      out.data = call_->output_matrix(slot, n, out.one_column ? 1 : m_).data();
-      out.made = true;
-    }
-    const bool direct =
-        out.made && n <= out.capacity && !(out.one_column && spectrum_ > 0);
-    buffered_[s] = !direct;
+    const Slot& out = slots_[s];
+    // A column longer than its sizing said, which no module gives, is kept
+    // apart and refused by finish.
+    own_[s] = (out.one_column && spectrum_ > 0) || n > out.capacity;
     std::span<double> place;
-    if (direct) {
-      place = {out.data + (out.one_column ? 0 : spectrum_ * out.capacity), n};
-    } else {
+    if (own_[s]) {
       buffers_[s].resize(n);
       place = buffers_[s];
+    } else {
+      place = {out.data + (out.one_column ? 0 : spectrum_ * out.capacity), n};
     }
     if (zeroed)
       std::fill(place.begin(), place.end(), 0.0);
     return place;
   }
+  void size(int, std::int32_t) override {}
 
-  // After the spectrum returned: pads its columns, keeps the columns that did
-  // not fit, and checks that a grid shared by all came out as the first one.
-  bool finish(int slots, std::vector<Spill>& spills) {
+  // After the spectrum returned: pads its columns, and checks that a grid
+  // shared by all came out as the first one.
+  bool finish(int slots) {
     for (int slot = 0; slot < slots; ++slot) {
       const auto s = static_cast<std::size_t>(slot);
       const Slot& out = slots_[s];
@@ -311,9 +354,8 @@ public:
             (rows_[s] != 0 &&
              std::memcmp(buffers_[s].data(), out.data, rows_[s] * sizeof(double)) != 0))
           return false;
-      } else if (buffered_[s]) {
-        spills.push_back({spectrum_, slot, std::move(buffers_[s])});
-        buffers_[s] = {};
+      } else if (own_[s]) {
+        return false;
       } else {
         double* column = out.data + spectrum_ * out.capacity;
         std::fill(column + rows_[s], column + out.capacity, padding);
@@ -324,132 +366,133 @@ public:
 
 private:
   std::span<Slot> slots_;
-  Frame* call_ = nullptr; // the first spectrum's: creates the outputs
-  std::size_t m_ = 0;
   std::size_t spectrum_ = 0;
-  std::array<std::size_t, 3> rows_{};
-  std::array<bool, 3> buffered_{};
+  Rows rows_{};
+  std::array<bool, 3> own_{};
   std::array<std::vector<double>, 3> buffers_;
 };
 
-// Runs spectra [begin, end) one after another, stopping at the first that
-// fails or beyond a lower one that failed elsewhere. Never calls the host.
+// Spectra [begin, end), one after another, stopping at the first that fails
+// or beyond a lower one that failed elsewhere.
 struct Block {
   std::size_t begin = 0, end = 0;
   Summary summary;
-  std::vector<Spill> spills;
+  // The sizing pass: the longest rows of each output.
+  Rows rows{};
   std::optional<Failure> failure;
-  // The last spectrum's failure, before it is recorded.
-  const char* failure_text = nullptr; // the frame's own when null
-  std::array<char, 128> text{};
-  std::array<char, 64> identifier{};
 };
 
+enum class Pass { sizing, filling };
+
+// The failure of the lowest-numbered spectrum among blocks, or null.
+const Failure* lowest(const std::vector<Block>& blocks) {
+  const Failure* low = nullptr;
+  for (const Block& b : blocks)
+    if (b.failure && (low == nullptr || b.failure->spectrum < low->spectrum))
+      low = &*b.failure;
+  return low;
+}
+
+// Runs the module's steps for spectra. Never calls the host; shared by the
+// threads of a pass, each with blocks of its own.
 class Runner {
 public:
   Runner(const Module& module, const Frame& call, const CallShape& shape,
-         std::span<Slot> slots, std::atomic<std::size_t>& lowest_failure)
-      : module_(module), call_(call), shape_(shape), slots_(slots),
-        lowest_failure_(lowest_failure) {}
+         std::span<Slot> slots)
+      : module_(module), call_(call), shape_(shape), slots_(slots) {}
 
-  void run(Block& block) noexcept {
+  // Spectra below this one are run; it starts beyond them all.
+  std::atomic<std::size_t> lowest_failure{std::numeric_limits<std::size_t>::max()};
+  // Which inputs each spectrum's sizing has checked, by spectrum: its filling
+  // need not read them again. Empty where the sizing ran once for all.
+  std::vector<unsigned> sized_checks;
+
+  void run(Pass pass, Block& block) noexcept {
     std::vector<std::string> lines;
+    Failure failure;
     std::size_t j = block.begin;
     try {
       const LineCapture capture(lines);
       SpectrumSink sink(slots_);
-      for (; j < block.end && j < lowest_failure_.load(std::memory_order_relaxed); ++j) {
+      for (; j < block.end && j < lowest_failure.load(std::memory_order_relaxed); ++j) {
         lines.clear();
-        if (!one(j, sink, block)) {
-          record(block, j, std::move(lines));
+        const bool ok =
+            pass == Pass::sizing ? size(j, block, failure) : fill(j, sink, failure);
+        if (!ok) {
+          failure.spectrum = j;
+          failure.lines = std::move(lines);
+          block.failure = std::move(failure);
+          lower(j);
           break;
         }
-        block.summary.add(lines, j);
+        if (pass == Pass::filling)
+          block.summary.add(lines, j);
       }
     } catch (const std::bad_alloc&) {
-      record_exception(block, j, texts::frame::out_of_memory);
+      record_exception(block, j, true);
     } catch (...) {
-      record_exception(block, j, texts::frame::internal_error);
+      record_exception(block, j, false);
     }
-  }
-
-  // The first spectrum, on the host's thread before the outputs exist, which
-  // its sink creates; its lines stay in lines.
-  bool first(SpectrumSink& sink, std::vector<std::string>& lines, Block& block) {
-    bool ok = false;
-    {
-      const LineCapture capture(lines);
-      sink.start(0);
-      ok = steps(0, sink, block);
-    }
-    if (!ok)
-      record(block, 0, std::move(lines));
-    return ok;
   }
 
 private:
-  bool one(std::size_t j, SpectrumSink& sink, Block& block) {
-    sink.start(j);
-    if (!steps(j, sink, block))
-      return false;
-    if (!sink.finish(call_.output_count(), block.spills)) {
-      block.failure_text = texts::frame::internal_error;
-      return false;
-    }
+  bool size(std::size_t j, Block& block, Failure& failure) {
+    std::array<Input, most_inputs> views;
+    spectrum_views(module_, call_, shape_, j, true, views);
+    SizingSink sink;
+    Frame f(call_, views, sink, shape_.exact);
+    module_.lengths(f);
+    if (!f.failed())
+      module_.sizes(f);
+    if (f.failed())
+      return failed(f, failure);
+    if (!sized_checks.empty())
+      sized_checks[j] = f.values_checked();
+    for (std::size_t s = 0; s < block.rows.size(); ++s)
+      block.rows[s] = std::max(block.rows[s], sink.rows()[s]);
     return true;
   }
 
-  bool steps(std::size_t j, SpectrumSink& sink, Block& block) const {
+  bool fill(std::size_t j, SpectrumSink& sink, Failure& failure) {
     std::array<Input, most_inputs> views;
-    spectrum_views(module_, call_, shape_, j, true, views);
+    spectrum_views(module_, call_, shape_, j, true, views,
+                   sized_checks.empty() ? 0U : sized_checks[j]);
+    sink.start(j);
     Frame f(call_, views, sink, shape_.exact);
     module_.lengths(f);
     if (!f.failed())
       module_.spectrum(f);
-    block.failure_text = nullptr;
-    if (f.failed()) {
-      Line(block.text) << f.error_text();
-      Line(block.identifier) << f.error_identifier();
-      return false;
-    }
-    return true;
+    if (f.failed())
+      return failed(f, failure);
+    if (sink.finish(call_.output_count()))
+      return true;
+    failure = {};
+    Line(failure.text) << texts::frame::internal_error;
+    Line(failure.identifier) << "tofspec:" << module_.name << ":internal";
+    return false;
   }
 
-  void record(Block& block, std::size_t j, std::vector<std::string> lines) {
-    Failure failure;
-    failure.spectrum = j;
-    failure.lines = std::move(lines);
-    if (block.failure_text != nullptr) {
-      Line(failure.text) << block.failure_text;
-      Line(failure.identifier) << "tofspec:" << module_.name << ":internal";
-    } else {
-      failure.text = block.text;
-      failure.identifier = block.identifier;
-    }
-    block.failure = std::move(failure);
-    lower(j);
+  static bool failed(const Frame& f, Failure& failure) {
+    failure = {};
+    Line(failure.text) << f.error_text();
+    Line(failure.identifier) << f.error_identifier();
+    return false;
   }
 
-  void record_exception(Block& block, std::size_t j, const char* text) noexcept {
-    try {
-      Failure failure;
-      failure.spectrum = j;
-      Line(failure.text) << text;
-      Line(failure.identifier) << "tofspec:" << module_.name << ":internal";
-      block.failure = std::move(failure);
-    } catch (...) {
-      block.failure.reset();
-      block.failure.emplace();
-      block.failure->spectrum = j;
-      Line(block.failure->text) << texts::frame::out_of_memory;
-      Line(block.failure->identifier) << "tofspec:" << module_.name << ":internal";
-    }
+  void record_exception(Block& block, std::size_t j, bool out_of_memory) noexcept {
+    block.failure.reset();
+    block.failure.emplace();
+    block.failure->spectrum = j;
+    block.failure->out_of_memory = out_of_memory;
+    Line(block.failure->text) << (out_of_memory ? texts::frame::out_of_memory
+                                                : texts::frame::internal_error);
+    Line(block.failure->identifier) << "tofspec:" << module_.name << ":internal";
     lower(j);
   }
 
   void lower(std::size_t j) {
-    std::size_t seen = lowest_failure_.load();
-    while (j < seen && !lowest_failure_.compare_exchange_weak(seen, j)) {
+    std::size_t seen = lowest_failure.load();
+    while (j < seen && !lowest_failure.compare_exchange_weak(seen, j)) {
     }
   }
 
@@ -457,40 +500,64 @@ private:
   const Frame& call_;
   const CallShape& shape_;
   std::span<Slot> slots_;
-  std::atomic<std::size_t>& lowest_failure_;
 };
 
-// Outputs grown to their longest column, where spectra gave longer columns
-// than the first one.
-void grow(std::span<Slot> slots, std::vector<Spill>& spills, std::size_t m, Frame& call) {
-  for (std::size_t s = 0; s < slots.size(); ++s) {
-    Slot& out = slots[s];
-    std::size_t longest = out.capacity;
-    std::vector<const Spill*> by_spectrum(out.one_column ? 0 : m, nullptr);
-    for (const Spill& spill : spills) {
-      if (static_cast<std::size_t>(spill.slot) != s)
-        continue;
-      longest = std::max(longest, spill.values.size());
-      by_spectrum[spill.spectrum] = &spill;
-    }
-    if (longest == out.capacity)
-      continue;
-    // The old output stays alive, its elements as they were, until released.
-    double* data = call.output_matrix(static_cast<int>(s), longest, m).data();
-    for (std::size_t j = 0; j < m; ++j) {
-      double* column = data + j * longest;
-      std::size_t n = out.capacity;
-      if (by_spectrum[j] != nullptr) {
-        n = by_spectrum[j]->values.size();
-        std::copy_n(by_spectrum[j]->values.data(), n, column);
-      } else {
-        std::copy_n(out.data + j * out.capacity, n, column);
-      }
-      std::fill(column + n, column + longest, padding);
-    }
-    call.release_previous(static_cast<int>(s));
-    out = {true, data, longest, false};
+std::size_t elements_per_thread();
+
+// Runs pass over spectra [first, end) in contiguous blocks, the first on this
+// thread, the others each on a thread of its own, as many as the elements
+// merit. A work array that failed for want of memory while other threads held
+// theirs is tried again alone: the call then ends as one thread would end it.
+std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
+                              std::size_t end, std::size_t rows, Frame& call) {
+  const std::size_t n = end - first;
+  std::size_t threads = std::max<std::size_t>(1, n * std::max<std::size_t>(rows, 1) /
+                                                     elements_per_thread());
+  threads = std::min(threads, n);
+  if (threads > 1)
+    threads = std::min<std::size_t>(threads, thread_limit(call));
+  std::vector<Block> blocks(threads);
+  for (std::size_t t = 0; t < threads; ++t) {
+    blocks[t].begin = first + n * t / threads;
+    blocks[t].end = first + n * (t + 1) / threads;
   }
+  {
+    std::vector<std::thread> workers;
+    struct Joiner {
+      std::vector<std::thread>& workers;
+      ~Joiner() {
+        for (auto& w : workers)
+          if (w.joinable())
+            w.join();
+      }
+    } joiner{workers};
+    std::size_t inline_from = threads;
+    for (std::size_t t = 1; t < threads; ++t) {
+      try {
+        workers.emplace_back(
+            [&runner, &blocks, pass, t] { runner.run(pass, blocks[t]); });
+      } catch (...) {
+        inline_from = t; // no more threads to be had: this thread takes the rest
+        break;
+      }
+    }
+    runner.run(pass, blocks[0]);
+    for (std::size_t t = inline_from; t < threads; ++t)
+      runner.run(pass, blocks[t]);
+  }
+  const Failure* failure = lowest(blocks);
+  if (threads > 1 && failure != nullptr && failure->out_of_memory) {
+    const std::size_t j = failure->spectrum;
+    std::erase_if(blocks, [j](const Block& b) { return b.begin > j; });
+    blocks.back().end = j;
+    blocks.back().failure.reset();
+    runner.lowest_failure = end;
+    Block& again = blocks.emplace_back();
+    again.begin = j;
+    again.end = end;
+    runner.run(pass, again);
+  }
+  return blocks;
 }
 
 // A positive whole number in the environment variable, else none.
@@ -549,35 +616,37 @@ void run_spectra(const Module& module, Frame& call) {
   for (int k = 1; k <= std::min(call.input_count(), most_inputs) && y == 0; ++k)
     if (role(module, k) == Role::spectra)
       y = k;
-  const std::size_t m = y == 0 ? 1 : call.input(y).columns;
-  if (m <= 1) {
+  CallShape shape;
+  shape.y_rows = y == 0 ? 0 : call.input(y).rows;
+  // An r-by-0 y (r > 0) selects no spectrum; [] is one spectrum of no values.
+  shape.m =
+      y == 0 || call.input(y).elements() + shape.y_rows == 0 ? 1 : call.input(y).columns;
+  if (!check_shapes(module, call, y, shape))
+    return;
+  if (shape.m == 1) {
     module.lengths(call);
     if (!call.failed())
       module.spectrum(call);
     return;
   }
-
-  CallShape shape;
-  shape.m = m;
-  shape.y_rows = call.input(y).rows;
-  if (!check_shapes(module, call, y, shape))
-    return;
   call.keep_texts();
   if (call.failed())
     return;
+  const std::size_t m = shape.m;
 
   const int slots_used = std::min(call.output_count(), 3);
   std::array<Slot, 3> slot_array{};
   const std::span<Slot> slots(slot_array.data(), static_cast<std::size_t>(slots_used));
   for (int s = 0; s < slots_used; ++s)
     slot_array[static_cast<std::size_t>(s)].one_column =
-        module.outputs[static_cast<std::size_t>(s)] == Shape::grid && shape.grids_shared;
+        m > 0 && module.outputs[static_cast<std::size_t>(s)] == Shape::grid &&
+        shape.grids_shared;
 
   // The lengths, on the shapes alone: a mismatch is the call's, not a spectrum's.
   {
     std::array<Input, most_inputs> views;
     spectrum_views(module, call, shape, 0, false, views);
-    SpectrumSink unused(slots);
+    SizingSink unused;
     Frame f(call, views, unused, shape.exact);
     module.lengths(f);
     if (f.failed()) {
@@ -586,90 +655,89 @@ void run_spectra(const Module& module, Frame& call) {
     }
   }
 
-  std::atomic<std::size_t> lowest_failure{m};
-  Runner runner(module, call, shape, slots, lowest_failure);
-  const auto fail_for = [&call](const Failure& failure) {
+  const auto fail_for = [&call](const Failure& failure, bool numbered) {
     print_lines(failure.lines);
     std::array<char, 160> text;
-    Line(text) << texts::frame::spectrum
-               << static_cast<std::int64_t>(failure.spectrum + 1)
-               << texts::frame::spectrum_end << failure.text.data();
+    Line line(text);
+    if (numbered)
+      line << texts::frame::spectrum << static_cast<std::int64_t>(failure.spectrum + 1)
+           << texts::frame::spectrum_end;
+    line << failure.text.data();
     call.fail_as(failure.identifier.data(), text.data());
   };
-
-  // The first spectrum sizes the outputs: the others write into their columns
-  // there, and only a longer one takes a buffer.
-  Block first;
-  {
-    SpectrumSink sink(slots, call, m);
-    std::vector<std::string> lines;
-    if (!runner.first(sink, lines, first)) {
-      fail_for(*first.failure);
-      return;
-    }
-    first.summary.add(lines, 0);
+  const auto create_outputs = [&](const Rows& rows) {
     for (int s = 0; s < slots_used; ++s) {
       Slot& out = slot_array[static_cast<std::size_t>(s)];
-      if (out.made)
-        continue;
-      out.data = call.output_matrix(s, 0, out.one_column ? 1 : m).data();
-      out.made = true;
+      out.capacity = rows[static_cast<std::size_t>(s)];
+      out.data = call.output_matrix(s, out.capacity, out.one_column ? 1 : m).data();
     }
-  }
+  };
+  Runner runner(module, call, shape, slots);
 
-  // Spectra 2 to m in contiguous blocks, the first on this thread.
-  const std::size_t rest = m - 1;
-  std::size_t threads = std::max<std::size_t>(
-      1, rest * std::max<std::size_t>(shape.y_rows, 1) / elements_per_thread());
-  threads = std::min(threads, rest);
-  if (threads > 1)
-    threads = std::min<std::size_t>(threads, thread_limit(call));
-  std::vector<Block> blocks(threads);
-  for (std::size_t t = 0; t < threads; ++t) {
-    blocks[t].begin = 1 + rest * t / threads;
-    blocks[t].end = 1 + rest * (t + 1) / threads;
-  }
-  {
-    std::vector<std::thread> workers;
-    struct Joiner {
-      std::vector<std::thread>& workers;
-      ~Joiner() {
-        for (auto& w : workers)
-          if (w.joinable())
-            w.join();
-      }
-    } joiner{workers};
-    std::size_t inline_from = threads;
-    for (std::size_t t = 1; t < threads; ++t) {
-      try {
-        workers.emplace_back([&runner, &blocks, t] { runner.run(blocks[t]); });
-      } catch (...) {
-        inline_from = t; // no more threads to be had: this thread takes the rest
-        break;
+  // Spectra whose inputs all spectra share have the rows of the first: its
+  // sizing alone decides them.
+  const bool rows_per_spectrum = shape.any_per_spectrum();
+  if (m == 0) {
+    // No spectrum: a grid of per-spectrum inputs has none to come from, and
+    // every other output its rows as one spectrum would have them.
+    const bool grid_of_spectra =
+        rows_per_spectrum && std::find(module.outputs.begin(), module.outputs.end(),
+                                       Shape::grid) != module.outputs.end();
+    Block sizing;
+    sizing.end = 1;
+    if (!grid_of_spectra) {
+      runner.run(Pass::sizing, sizing);
+      if (sizing.failure) {
+        fail_for(*sizing.failure, false);
+        return;
       }
     }
-    runner.run(blocks[0]);
-    for (std::size_t t = inline_from; t < threads; ++t)
-      runner.run(blocks[t]);
-  }
-
-  const Failure* lowest = nullptr;
-  for (const Block& b : blocks)
-    if (b.failure && (lowest == nullptr || b.failure->spectrum < lowest->spectrum))
-      lowest = &*b.failure;
-  if (lowest != nullptr) {
-    fail_for(*lowest);
+    create_outputs(sizing.rows);
     return;
   }
-  std::vector<Spill> spills;
-  for (Block& b : blocks)
-    for (Spill& s : b.spills)
-      spills.push_back(std::move(s));
-  if (!spills.empty())
-    grow(slots, spills, m, call);
-  for (const Block& b : blocks)
-    first.summary.merge(b.summary);
-  first.summary.print();
+
+  std::vector<Block> sized;
+  if (rows_per_spectrum) {
+    runner.sized_checks.assign(m, 0U);
+    sized = run_blocks(runner, Pass::sizing, 0, m, shape.y_rows, call);
+  } else {
+    sized.emplace_back().end = 1;
+    runner.run(Pass::sizing, sized.front());
+  }
+  Rows rows{};
+  for (const Block& b : sized)
+    for (std::size_t s = 0; s < rows.size(); ++s)
+      rows[s] = std::max(rows[s], b.rows[s]);
+  // Spectra below one whose sizing failed may still fail first, in their
+  // filling.
+  const Failure* sizing_failure = lowest(sized);
+  const std::size_t filled = sizing_failure == nullptr ? m : sizing_failure->spectrum;
+  if (filled > 0)
+    create_outputs(rows);
+
+  // The first spectrum writes a grid that all share before the others compare
+  // theirs with it; the others run in contiguous blocks, the first on this thread.
+  runner.lowest_failure = filled;
+  std::vector<Block> blocks;
+  if (filled > 0) {
+    blocks.emplace_back().end = 1;
+    runner.run(Pass::filling, blocks.front());
+  }
+  if (filled > 1 && !blocks.front().failure) {
+    std::vector<Block> rest =
+        run_blocks(runner, Pass::filling, 1, filled, shape.y_rows, call);
+    std::move(rest.begin(), rest.end(), std::back_inserter(blocks));
+  }
+  const Failure* failure = lowest(blocks);
+  if (failure == nullptr)
+    failure = sizing_failure;
+  if (failure != nullptr) {
+    fail_for(*failure, true);
+    return;
+  }
+  for (std::size_t b = 1; b < blocks.size(); ++b)
+    blocks.front().summary.merge(blocks[b].summary);
+  blocks.front().summary.print();
 }
 
 } // namespace tofspec::host

@@ -1,11 +1,12 @@
 #pragma once
 // How a module's inputs and outputs map onto a matrix of spectra, one per
 // column of y, and the layer that runs the module's per-spectrum steps over the
-// columns: the shapes checked once for the whole call, each spectrum in a frame
-// of its own (on several threads for large calls), the outputs assembled into
-// matrices padded with NaN, the printed lines gathered and the failure of the
-// lowest-numbered spectrum reported. A call with one spectrum runs the steps on
-// the call's own frame, exactly as they stand.
+// columns: the shapes checked once for the whole call, every spectrum's output
+// rows sized before the outputs are made, each spectrum in a frame of its own
+// (on several threads for large calls) writing into its columns, padded with
+// NaN, the printed lines gathered and the failure of the lowest-numbered
+// spectrum reported. A call with one spectrum runs the steps on the call's own
+// frame, exactly as they stand; one with none gives outputs of no columns.
 
 #include "frame.h"
 
@@ -18,15 +19,22 @@
 namespace tofspec::host {
 
 enum class Role : std::uint8_t {
-  // Read as a whole by every spectrum.
+  // Read as a whole by every spectrum, any shape (a text).
   shared,
+  // One number for all spectra, of which the first element is read: more than
+  // one column would be one value per intended spectrum, and ends the call.
+  shared_value,
+  // One vector for all spectra, a column or a row: a matrix would be one
+  // column per intended spectrum, and ends the call.
+  shared_vector,
   // y and e: one spectrum per column; the first such input counts them.
   spectra,
   // x (gridcopy's xout too): one column for all spectra or one per spectrum.
   // NaN rows at the end of a spectrum's own column end its grid there, and its
   // y and e rows beyond it are not read (the first abscissa decides those).
   abscissa,
-  // One value for all spectra or one per spectrum.
+  // One value for all spectra or one per spectrum (a single spectrum takes
+  // one: more would be values meant for spectra it does not have).
   parameter,
   // As parameter, or empty: absent for every spectrum.
   limit
@@ -46,6 +54,10 @@ struct Module {
   Steps checks;
   // The lengths that the shapes of the inputs must meet.
   Steps lengths;
+  // One spectrum's output rows (Frame::size_outputs), through the same checks
+  // and sizing routines with which spectrum begins, so that a spectrum that
+  // fails here fails there alike. It never reads y or e.
+  Steps sizes;
   // One spectrum, from the inputs' values to its outputs.
   Steps spectrum;
   // By position, input 1 first.

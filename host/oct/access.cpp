@@ -183,14 +183,9 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
   // Its pointer is taken only once the call's reference is the only one left,
   // since fortran_vec copies a shared array first (an output's worth of time
   // and memory). Nothing shares it after that until the call returns.
-  call.previous[s] = call.outputs[s];
   call.outputs[s] = made;
   made = NDArray();
   return {call.outputs[s].fortran_vec(), rows * columns};
-}
-
-void release_previous(Call& call, int slot) {
-  call.previous[static_cast<std::size_t>(slot)] = NDArray();
 }
 
 // Octave keeps no setting of its own for the threads of a call.
@@ -200,7 +195,6 @@ unsigned host_thread_setting(Call&) {
 
 void discard_outputs(Call& call) {
   call.outputs.clear();
-  call.previous.clear();
   call.inputs.clear();
 }
 

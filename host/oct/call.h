@@ -13,7 +13,7 @@ struct Call {
   Call(const char* module_name, const octave_value_list& arguments, int outputs_asked)
       : module(module_name), args(arguments), nargout(outputs_asked),
         outputs(static_cast<std::size_t>(outputs_asked > 0 ? outputs_asked : 1)),
-        previous(outputs.size()), inputs(static_cast<std::size_t>(arguments.length())),
+        inputs(static_cast<std::size_t>(arguments.length())),
         held(static_cast<std::size_t>(arguments.length()), false) {}
 
   const char* module;
@@ -23,8 +23,6 @@ struct Call {
   // once it returns (results): a value made of a 1-by-1 array at once would
   // keep a copy of its element as a scalar and let the array go.
   std::vector<NDArray> outputs;
-  // Outputs that a later one of the same slot replaced, kept until released.
-  std::vector<NDArray> previous;
   // Each double input as an array of its own, made on first use and kept for
   // the call: it shares the caller's storage (a range, or an array indexed but
   // not yet made, becomes a full one here once), and is only ever read.

@@ -23,13 +23,21 @@ protected:
   const testhost::ModuleTexts& texts() { return module().texts; }
 
   // A call that passes the count and class checks: a real double column for
-  // every numeric input, a unit-like text for every character input.
+  // every numeric input (a scalar where one value is read), a unit-like text
+  // for every character input.
   std::vector<testhost::Array> plain_inputs(int n) {
     std::vector<testhost::Array> out;
     for (int k = 1; k <= n; ++k)
       out.push_back(texts().is_char_input(k) ? testhost::text("t")
+                    : one_value(k)           ? testhost::column({1})
                                              : testhost::column({1, 2, 3, 4, 5}));
     return out;
+  }
+  bool one_value(int k) { return texts().is_parameter(k) || texts().is_shared_value(k); }
+  std::string not_column(int k) {
+    return "Input #" + std::to_string(k) +
+           " must be a column vector (it is 1-by-5): pass " + texts().input_name(k) +
+           "(:).";
   }
 
   testhost::Result call(int nlhs, const std::vector<testhost::Array>& inputs) {
@@ -132,10 +140,13 @@ TEST_P(AnyModule, more_rows_than_a_32_bit_length_are_refused) {
                  "tooManyRows");
     // One row fewer fits the row check; where the row count is read, the length
     // check then refuses the empty input (an empty limit of areasum is none).
+    // An r-by-0 y is no spectrum at all, which e then does not match.
     inputs[static_cast<std::size_t>(k - 1)] =
         testhost::make(Kind::real_double, (std::size_t{1} << 31) - 1, 0, {});
     const testhost::Result fits = call(texts().outputs, inputs);
-    if (texts().is_column_input(k)) {
+    if (k == 2) {
+      EXPECT_EQ(fits.identifier, "tofspec:" + GetParam() + ":notMatched");
+    } else if (texts().is_column_input(k)) {
       EXPECT_EQ(fits.identifier, "tofspec:" + GetParam() + ":tooShort");
     }
     EXPECT_NE(fits.identifier, "tofspec:" + GetParam() + ":tooManyRows");
@@ -155,12 +166,9 @@ TEST_P(AnyModule, a_row_is_refused_only_where_a_row_count_is_read) {
     at = testhost::make(Kind::real_double, 1, 5, v);
     const testhost::Result row = call(texts().outputs, inputs);
     if (texts().is_column_input(k)) {
-      expect_error(row,
-                   "Input #" + std::to_string(k) +
-                       " must be a column vector (it is 1-by-5): pass x(:).",
-                   "notColumn");
-    } else if (k == 2) {
-      // y: one spectrum per column, five here, which e (a column) does not match.
+      expect_error(row, not_column(k), "notColumn");
+    } else if (texts().is_parameter(k) || texts().is_shared_value(k)) {
+      // Five values where one spectrum reads one: meant for spectra it lacks.
       EXPECT_EQ(row.identifier, "tofspec:" + GetParam() + ":notMatched") << row.text;
     } else {
       // Only its elements are read: the same elements give the same result.
@@ -190,10 +198,6 @@ TEST_P(AnyModule, rows_are_checked_after_classes_and_before_lengths) {
     return call(texts().outputs, inputs);
   };
   const auto row = [&] { return testhost::make(Kind::real_double, 1, 5, v); };
-  const auto not_column = [](int k) {
-    return "Input #" + std::to_string(k) +
-           " must be a column vector (it is 1-by-5): pass x(:).";
-  };
   const std::string at_last = "Input #" + std::to_string(last_numeric);
   expect_error(with(first, row(), last_numeric, testhost::make(Kind::single, 5, 1, v)),
                at_last + " must be a real double array.", "notDouble");

@@ -106,10 +106,11 @@ const Case cases[] = {
      "Input #1 must have 4 elements (it has 11).",
      "notMatched",
      {}},
+    // An x of three columns beside one spectrum is x for three.
     {"gradtwo",
      2,
      {In(2, 3), {1, 4, 9}, ones(3)},
-     "Input #1 must have 4 elements (it has 6).",
+     "Input #1 must have 1 column (it has 3); for 3 spectra, give y and e 3 columns.",
      "notMatched",
      {}},
     {"deglitch",

@@ -96,6 +96,28 @@ bool ModuleTexts::is_bin_input(int k) const {
   return std::find(bins.begin(), bins.end(), k) != bins.end();
 }
 
+std::string ModuleTexts::input_name(int k) const {
+  return k >= 1 && static_cast<std::size_t>(k) <= names.size()
+             ? names[static_cast<std::size_t>(k) - 1]
+             : std::string();
+}
+
+bool ModuleTexts::is_abscissa(int k) const {
+  return std::find(abscissae.begin(), abscissae.end(), k) != abscissae.end();
+}
+
+bool ModuleTexts::is_parameter(int k) const {
+  return std::find(parameters.begin(), parameters.end(), k) != parameters.end();
+}
+
+bool ModuleTexts::is_shared_value(int k) const {
+  return std::find(values.begin(), values.end(), k) != values.end();
+}
+
+bool ModuleTexts::is_shared_vector(int k) const {
+  return std::find(vectors.begin(), vectors.end(), k) != vectors.end();
+}
+
 const std::vector<double>& ModuleTexts::plain_values(int k) const {
   static const std::vector<double> none;
   return k >= 1 && static_cast<std::size_t>(k) <= plain.size()
@@ -128,6 +150,9 @@ std::vector<ModuleTexts> read_module_table(const std::string& path) {
       m.usage = quoted(in);
     } else if (key == "outputs") {
       m.outputs_text = quoted(in);
+    } else if (key == "names") {
+      for (std::string n; in >> n;)
+        m.names.push_back(n);
     } else if (key == "chars") {
       for (int k; in >> k;)
         m.chars.push_back(k);
@@ -137,6 +162,18 @@ std::vector<ModuleTexts> read_module_table(const std::string& path) {
     } else if (key == "bins") {
       for (int k; in >> k;)
         m.bins.push_back(k);
+    } else if (key == "abscissae") {
+      for (int k; in >> k;)
+        m.abscissae.push_back(k);
+    } else if (key == "parameters") {
+      for (int k; in >> k;)
+        m.parameters.push_back(k);
+    } else if (key == "values") {
+      for (int k; in >> k;)
+        m.values.push_back(k);
+    } else if (key == "vectors") {
+      for (int k; in >> k;)
+        m.vectors.push_back(k);
     } else if (key == "plain") {
       int k = 0;
       if (!(in >> k) || k < 1)
@@ -215,7 +252,10 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
           return "malformed column text";
         product *= n;
       }
-      if (!(product > 1 && rest == tofspec::texts::frame::pass_column))
+      const std::string hint = tofspec::texts::frame::pass +
+                               m.input_name(static_cast<int>(k)) +
+                               tofspec::texts::frame::as_column;
+      if (!(product > 1 && rest == hint))
         return "malformed column text";
       if (m.inputs >= 0 && !m.is_column_input(static_cast<int>(k)))
         return "a row refused where no row count is read";
@@ -242,6 +282,37 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
       r.remove_prefix(unit.size());
       return take_number(r, has) && has != n && r == tofspec::texts::frame::close;
     };
+    // One column or element where the call has one spectrum or all share it:
+    // "must have 1 element (it has 3); for 3 spectra, give y and e 3 columns.",
+    // "must have 1 column (it has 3); every spectrum shares it.".
+    for (const std::string_view lead :
+         {tofspec::texts::frame::one_column, tofspec::texts::frame::one_element}) {
+      if (!starts_with(rest, lead))
+        continue;
+      std::string_view r = rest.substr(lead.size());
+      long has = 0, spectra = 0, columns = 0;
+      if (!take_number(r, has) || has < 2)
+        return "malformed one-column text";
+      if (r == tofspec::texts::frame::shared_by_all &&
+          lead == tofspec::texts::frame::one_column &&
+          (m.is_shared_value(static_cast<int>(k)) ||
+           m.is_shared_vector(static_cast<int>(k))))
+        return {};
+      const auto take = [&r](std::string_view piece) {
+        if (!starts_with(r, piece))
+          return false;
+        r.remove_prefix(piece.size());
+        return true;
+      };
+      if (take(tofspec::texts::frame::for_spectra) && take_number(r, spectra) &&
+          take(tofspec::texts::frame::give_columns) && take_number(r, columns) &&
+          r == tofspec::texts::frame::columns_end && spectra == has && columns == has &&
+          (lead == tofspec::texts::frame::one_column
+               ? m.is_abscissa(static_cast<int>(k))
+               : m.is_parameter(static_cast<int>(k))))
+        return {};
+      return "malformed one-column text";
+    }
     if (counts(tofspec::texts::frame::one_or, tofspec::texts::frame::columns_it_has) ||
         counts(tofspec::texts::frame::one_or, tofspec::texts::frame::elements_it_has) ||
         counts(tofspec::texts::frame::none_one_or,

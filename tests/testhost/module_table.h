@@ -13,9 +13,14 @@ struct ModuleTexts {
   int inputs = -1; // -1: not in the table
   int outputs = -1;
   std::string usage, outputs_text;
+  std::vector<std::string> names; // of the inputs, input 1 first
   std::vector<int> chars;
   std::vector<int> columns; // inputs whose row count is read
   std::vector<int> bins;    // inputs of one value per bin of input 1
+  // How inputs map onto a matrix of spectra: one column for all or one per
+  // spectrum; one value for all or one per spectrum; one value or vector that
+  // all share.
+  std::vector<int> abscissae, parameters, values, vectors;
   // Values a plain call takes for an input, by position (empty: none given).
   std::vector<std::vector<double>> plain;
   std::vector<std::string> prefixes, texts, words;
@@ -24,6 +29,13 @@ struct ModuleTexts {
   bool is_char_input(int k) const;
   bool is_column_input(int k) const;
   bool is_bin_input(int k) const;
+  bool is_abscissa(int k) const;
+  bool is_parameter(int k) const;
+  // One value (values) or one vector (vectors) that every spectrum shares.
+  bool is_shared_value(int k) const;
+  bool is_shared_vector(int k) const;
+  // The name of input k; empty when the table gives none.
+  std::string input_name(int k) const;
   // The values listed for a plain call of input k; empty when none are.
   const std::vector<double>& plain_values(int k) const;
 };
