@@ -7,11 +7,13 @@
 #include "../../host/host_texts.h"
 #include "decode.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,10 +24,54 @@ const testhost::ModuleTexts& texts() {
   return m;
 }
 
-bool real_column(const mxArray* a) {
-  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxGetN(a) == 1;
+bool real_double(const mxArray* a) {
+  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
 }
 
+bool real_column(const mxArray* a) {
+  return real_double(a) && mxGetN(a) == 1;
+}
+
+std::string spectrum_prefix(std::size_t j) {
+  return std::string(tofspec::texts::frame::spectrum) + std::to_string(j + 1) +
+         tofspec::texts::frame::spectrum_end;
+}
+
+// Spectrum j's own part of input k of a matrix call of m spectra: its column of
+// an abscissa given per spectrum (NaN rows at its end cut, unless it holds
+// nothing else), its element of a parameter given per spectrum; else the input.
+// cut: the rows the first abscissa's padding takes from y and e.
+std::optional<testhost::Array> own_part(const mxArray* a, int k, std::size_t m,
+                                        std::size_t j, std::size_t& cut) {
+  const testhost::ModuleTexts& t = texts();
+  if (!real_double(a))
+    return std::nullopt;
+  // A 1-by-m abscissa is a row, which every call refuses alike.
+  if (t.is_abscissa(k) && mxGetN(a) == m && mxGetM(a) != 1) {
+    const std::size_t rows = mxGetM(a);
+    const std::vector<double> v = testhost::values(a);
+    std::vector<double> column(v.begin() + static_cast<std::ptrdiff_t>(j * rows),
+                               v.begin() + static_cast<std::ptrdiff_t>((j + 1) * rows));
+    std::size_t nan_rows = 0;
+    while (nan_rows < rows && std::isnan(column[rows - 1 - nan_rows]))
+      ++nan_rows;
+    if (nan_rows == rows)
+      nan_rows = 0;
+    column.resize(rows - nan_rows);
+    if (k == t.abscissae.front())
+      cut = nan_rows;
+    return testhost::column(column);
+  }
+  if (t.is_parameter(k) && mxGetNumberOfElements(a) == m)
+    return testhost::column({testhost::values(a)[j]});
+  return std::nullopt;
+}
+
+// A call whose y and e are columns, made a matrix of three spectra (y, y
+// reversed, 2y + 1), against each spectrum called alone with its own parts of
+// the inputs: column by column the same results, or the same failure of the
+// lowest failing spectrum. A call that is not column by column (a y of one row,
+// which three make a 1-by-3 row) must end as the rule for it says.
 std::string check_matrix(const fuzzing::Call& call) {
   if (call.inputs.size() < 3)
     return {};
@@ -51,13 +97,6 @@ std::string check_matrix(const fuzzing::Call& call) {
     all_e.insert(all_e.end(), es[j].begin(), es[j].end());
   }
   std::vector<const mxArray*> inputs = call.pointers();
-  std::vector<testhost::Result> singles;
-  for (std::size_t j = 0; j < m; ++j) {
-    const testhost::Array yj = testhost::column(ys[j]), ej = testhost::column(es[j]);
-    inputs[1] = yj.get();
-    inputs[2] = ej.get();
-    singles.push_back(testhost::call(mexFunction, call.nlhs, inputs));
-  }
   const testhost::Array Y = testhost::make(testhost::Kind::real_double, n, m, all_y);
   const testhost::Array E = testhost::make(testhost::Kind::real_double, n, m, all_e);
   inputs[1] = Y.get();
@@ -65,20 +104,56 @@ std::string check_matrix(const fuzzing::Call& call) {
   const testhost::Result batched = testhost::call(mexFunction, call.nlhs, inputs);
   if (!batched.findings.empty())
     return "matrix: " + batched.findings.front();
+
+  std::vector<testhost::Result> singles;
+  for (std::size_t j = 0; j < m; ++j) {
+    std::vector<const mxArray*> own = call.pointers();
+    std::vector<testhost::Array> parts;
+    std::size_t cut = 0;
+    for (std::size_t k = 0; k < own.size(); ++k) {
+      if (k == 1 || k == 2)
+        continue;
+      if (auto part = own_part(own[k], static_cast<int>(k + 1), m, j, cut)) {
+        own[k] = part->get();
+        parts.push_back(std::move(*part));
+      }
+    }
+    const auto rows = static_cast<std::ptrdiff_t>(n - std::min(cut, n));
+    const testhost::Array yj = testhost::column({ys[j].begin(), ys[j].begin() + rows});
+    const testhost::Array ej = testhost::column({es[j].begin(), es[j].begin() + rows});
+    own[1] = yj.get();
+    own[2] = ej.get();
+    singles.push_back(testhost::call(mexFunction, call.nlhs, own));
+  }
+
+  const std::string not_matched = "tofspec:" TOFSPEC_FUZZ_MODULE ":notMatched";
+  if (n == 1) {
+    // Three spectra of one row each are a 1-by-3 y, which reads as a row: the
+    // call ends there, unless a check before y's ends it as it ends one spectrum.
+    const testhost::Result& s = singles.front();
+    const std::string why = s.identifier.substr(s.identifier.rfind(':') + 1);
+    const bool before_y =
+        s.raised && (why == "nargin" || why == "nargout" || why == "notNumeric" ||
+                     why == "notChar" || why == "notDouble" || why == "tooManyRows" ||
+                     (why == "notColumn" && s.text.rfind("Input #1 ", 0) == 0));
+    const std::string row = "Input #2 must be a column vector (it is 1-by-3): pass y(:).";
+    if (batched.raised && batched.text == (before_y ? s.text : row))
+      return {};
+    return "matrix: a 1-by-3 y ends with \"" + batched.text + "\" where one spectrum " +
+           (s.raised ? "ends with \"" + s.text + "\"" : "returns");
+  }
+
   std::size_t failing = m;
   for (std::size_t j = 0; j < m && failing == m; ++j)
     if (singles[j].raised)
       failing = j;
   if (failing < m) {
     const testhost::Result& s = singles[failing];
-    const std::string numbered = std::string(tofspec::texts::frame::spectrum) +
-                                 std::to_string(failing + 1) +
-                                 tofspec::texts::frame::spectrum_end + s.text;
     // The call's own checks end it before any spectrum; a length that a
     // single spectrum reads in part, a matrix must have exactly.
     if (batched.raised &&
-        (batched.identifier == "tofspec:" TOFSPEC_FUZZ_MODULE ":notMatched" ||
-         ((batched.text == s.text || batched.text == numbered) &&
+        (batched.identifier == not_matched ||
+         ((batched.text == s.text || batched.text == spectrum_prefix(failing) + s.text) &&
           batched.identifier == s.identifier)))
       return {};
     return "matrix: spectrum " + std::to_string(failing + 1) + " fails alone with \"" +
@@ -86,7 +161,7 @@ std::string check_matrix(const fuzzing::Call& call) {
   }
   // Three spectra need three times the memory of one.
   if (batched.raised)
-    return batched.identifier == "tofspec:" TOFSPEC_FUZZ_MODULE ":notMatched" ||
+    return batched.identifier == not_matched ||
                    batched.text == tofspec::texts::frame::out_of_memory ||
                    batched.host_fault
                ? std::string()

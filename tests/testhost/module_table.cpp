@@ -321,6 +321,7 @@ std::string unknown_text(const ModuleTexts& m, std::string_view text, int nrhs) 
       return {};
     if (starts_with(rest, tofspec::texts::frame::must_be) &&
         !starts_with(rest, tofspec::texts::frame::not_double) &&
+        !starts_with(rest, tofspec::texts::frame::not_a_number) &&
         !starts_with(rest, tofspec::texts::frame::ascending_element)) {
       std::string_view r =
           rest.substr(std::string_view(tofspec::texts::frame::must_be).size());
