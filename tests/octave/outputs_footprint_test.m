@@ -1,5 +1,5 @@
 % A call's memory is its outputs: inputs are read where the caller holds them,
-% never copied, and each output is made once. Octave copies a MEX file's outputs
+% never copied, and each output is made once, at its final size. Octave copies a MEX file's outputs
 % on return, so a MEX file may take twice its outputs; a native module may not.
 % The growth of the session's peak resident memory over one call is compared
 % with the outputs' size; a copied input or output would add tens of megabytes.
@@ -41,6 +41,24 @@ e = E(:, 1);
 w = x(1:2:end);
 p = x(1:n);
 t = 100 + x;
+% A grid per spectrum whose first column ends half way, and its mirror image:
+% the outputs are sized for the longest before they are made, whichever comes
+% first. Measured first, after a small call only: memory that an earlier large
+% call freed would hide a growing output.
+W = repmat(w, 1, m);
+half = ceil(numel(w) / 2);
+first_short = W;
+first_short(half:end, 1) = NaN;
+last_short = W;
+last_short(half:end, m) = NaN;
+[~, ~] = gridcopy(x(1:11), Y(1:10, :), E(1:10, :), W(1:5, :));
+bytes = 8 * n * m;
+for mirror = {{'first', first_short}, {'last', last_short}}
+  grown = peak_growth(@() gridcopy(x, Y, E, mirror{1}{2}), 2);
+  tally(grown <= copies * bytes * 1.02 + 6 * 2^20, ...
+        sprintf('gridcopy, the %s grid shortest (%s): peak grew by %.1f MB for %.1f MB', ...
+                mirror{1}{1}, kind, grown / 2^20, bytes / 2^20));
+end
 calls = {
   'gradone, one spectrum', @() gradone(p, y, e), 2, 2 * n
   'gradone, a matrix', @() gradone(p, Y, E), 2, 2 * n * m
