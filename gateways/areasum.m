@@ -23,6 +23,9 @@
 %   spectra or has m columns; xlo and xhi are each a scalar, empty, or m
 %   values, one per spectrum. ans and err are 1-by-m rows (as trapz(x, Y)
 %   gives), element j bit for bit what spectrum j alone gives.
+%   An n-by-0 Y and E (no spectra selected) give 1-by-0 ans and err.
+%   Beside one spectrum, x has one column and xlo and xhi one value each (or
+%   none): more would be meant for spectra the call does not have (notMatched).
 %   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
 %   there (its rows of y and e beyond are not read), so the padded outputs of
 %   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do

@@ -53,6 +53,11 @@
 %   gives. xout is one column when x and all five parameters are shared, else
 %   one column per spectrum; spectra that keep ranges of different lengths are
 %   padded at their end with NaN (yout and eout too).
+%   An n-by-0 Y and E (no spectra selected) give xout, yout and eout of no columns.
+%   emode serves every spectrum: a matrix ends the call (notMatched).
+%   Beside one spectrum, x has one column and delta, x1, x2, twotheta and efix
+%   one value each: more would be meant for spectra the call does not have
+%   (notMatched).
 %   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
 %   there (its rows of y and e beyond are not read), so the padded outputs of
 %   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do

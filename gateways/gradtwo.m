@@ -19,6 +19,9 @@
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all
 %   spectra or has m columns. Column j of yd and ed is, bit for bit, what
 %   spectrum j alone gives.
+%   An n-by-0 Y and E (no spectra selected) give n-by-0 yd and ed.
+%   Beside one spectrum, x has one column: more would be meant for
+%   spectra the call does not have (notMatched).
 %   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
 %   there (its rows of y and e beyond are not read), so the padded outputs of
 %   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do

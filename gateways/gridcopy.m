@@ -20,6 +20,10 @@
 %   column for all spectra or have m columns, one per spectrum. Column j of
 %   yout and eout is, bit for bit, what spectrum j alone gives; with xout per
 %   spectrum, shorter columns are padded at their end with NaN.
+%   An n-by-0 Y and E (no spectra selected) give (numel(xout) - 1)-by-0 yout
+%   and eout.
+%   Beside one spectrum, x and xout have one column each: more would be meant for
+%   spectra the call does not have (notMatched).
 %   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
 %   there (its rows of y and e beyond are not read), so the padded outputs of
 %   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do

@@ -24,6 +24,10 @@
 %   shared or xbounds keeps none of x's boundaries (no range of width 0), else
 %   one column per spectrum, shorter ones padded at their end with NaN (yout
 %   and eout too).
+%   An n-by-0 Y and E (no spectra selected) give xout, yout and eout of no columns.
+%   xbounds serves every spectrum: a matrix ends the call (notMatched).
+%   Beside one spectrum, x has one column: more would be meant for
+%   spectra the call does not have (notMatched).
 %   A per-spectrum x whose column ends in NaN rows ends that spectrum's grid
 %   there (its rows of y and e beyond are not read), so the padded outputs of
 %   axisconv, gridlay and binmerge feed in as they are. Inputs whose sizes do
