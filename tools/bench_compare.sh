@@ -10,7 +10,9 @@
 # worktree or branch is made) into COMPARE_BUILD/base-<commit>, built once and
 # kept; the working tree, uncommitted changes included, builds into
 # COMPARE_BUILD/work. Environment (all optional):
-#   PARTS     what to run: "calls kernels" (default), or one of them
+#   PARTS     what to run: "calls kernels" (default), or one of them, or
+#             "matrices": matrix calls on all threads (bench/spectra_revisions.m,
+#             MATRIX_SIZES as "2000x10000,200x100000")
 #   ONLY      modules of the whole calls, separated by commas (all by default)
 #   SIZES     sizes of the whole calls, separated by commas (100,1e5,1e6,1e7)
 #   RUNS      runs of each contender per whole-call case and size (9)
@@ -106,6 +108,13 @@ for part in $PARTS; do
       $pin octave-cli --no-history --quiet --norc --path "$out/work/build/mex" \
       --path "$out/work/build/bench/mex" --path "$base/renamed" --path bench \
       bench/compare_revisions.m
+    ;;
+  matrices)
+    echo
+    TOFSPEC_MATRIX_SIZES=${MATRIX_SIZES:-} TOFSPEC_COMPARE_RUNS=${RUNS:-} \
+      TOFSPEC_BENCH_ONLY=${ONLY:-} TOFSPEC_COMPARE_BASE=$short \
+      octave-cli --no-history --quiet --norc --path "$out/work/build/mex" \
+      --path "$base/renamed" --path bench bench/spectra_revisions.m
     ;;
   kernels)
     echo
