@@ -4,6 +4,7 @@
 #include "host_call.h"
 #include "host_texts.h"
 #include "line.h"
+#include "thread_settings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,11 +48,6 @@ public:
   LineCapture(const LineCapture&) = delete;
   LineCapture& operator=(const LineCapture&) = delete;
 };
-
-// Below about this many elements of y per thread, starting and joining one
-// more thread costs more than it saves (bench/spectra_threads.m measures it).
-// TOFSPEC_THREAD_ELEMENTS sets another, for tests and for tuning a machine.
-constexpr std::size_t default_elements_per_thread = 100000;
 
 constexpr double padding = std::numeric_limits<double>::quiet_NaN();
 
@@ -493,30 +489,6 @@ void grow(std::span<Slot> slots, std::vector<Spill>& spills, std::size_t m, Fram
   }
 }
 
-// A positive whole number in the environment variable, else none.
-std::optional<long> environment_number(const char* name) {
-  const char* text = std::getenv(name);
-  if (text == nullptr)
-    return std::nullopt;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 1)
-    return std::nullopt;
-  return value;
-}
-
-unsigned environment_setting() {
-  const auto value = environment_number("TOFSPEC_NUM_THREADS");
-  if (!value)
-    return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(std::min<long>(*value, 4096));
-}
-
-std::size_t elements_per_thread() {
-  const auto value = environment_number("TOFSPEC_THREAD_ELEMENTS");
-  return value ? static_cast<std::size_t>(*value) : default_elements_per_thread;
-}
-
 } // namespace
 
 bool keep_line(std::string_view text) {
@@ -531,14 +503,6 @@ bool keep_line(std::string_view text) {
     }
   }
   return false;
-}
-
-unsigned thread_limit(Frame& call) {
-  const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
-  unsigned limit = std::min(hardware, environment_setting());
-  if (limit > 1)
-    limit = std::min(limit, call.host_thread_setting());
-  return std::max(1U, limit);
 }
 
 void run_spectra(const Module& module, Frame& call) {
@@ -623,7 +587,9 @@ void run_spectra(const Module& module, Frame& call) {
       1, rest * std::max<std::size_t>(shape.y_rows, 1) / elements_per_thread());
   threads = std::min(threads, rest);
   if (threads > 1)
-    threads = std::min<std::size_t>(threads, thread_limit(call));
+    threads = std::min<std::size_t>(
+        threads, thread_limit(process_cpus(), threads_setting(),
+                              [&call] { return call.host_thread_setting(); }));
   std::vector<Block> blocks(threads);
   for (std::size_t t = 0; t < threads; ++t) {
     blocks[t].begin = 1 + rest * t / threads;
@@ -643,6 +609,7 @@ void run_spectra(const Module& module, Frame& call) {
     for (std::size_t t = 1; t < threads; ++t) {
       try {
         workers.emplace_back([&runner, &blocks, t] { runner.run(blocks[t]); });
+        thread_started();
       } catch (...) {
         inline_from = t; // no more threads to be had: this thread takes the rest
         break;
