@@ -124,11 +124,12 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tofspec_fuzzers
 	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The Octave tests once under valgrind memcheck.
+# The Octave tests under valgrind memcheck, with the MEX files and with the native
+# modules (TESTS="fixed_texts matrix_calls" runs those only).
 memcheck:
 	tools/deps.sh memcheck
 	$(MAKE) --no-print-directory all
-	tools/memcheck.sh $(BUILD)
+	TESTS="$(TESTS)" tools/memcheck.sh $(BUILD) $(JOBS)
 
 # Every C++ file as the repository's .clang-format (clang-format 14) writes it.
 format-check:
