@@ -55,11 +55,8 @@ bench:
 	@echo "Matrices of spectra: one thread, the chosen threads, all threads:"
 	$(OCTAVE) --path $(BUILD)/mex bench/spectra_threads.m
 	@echo "Matrices of spectra against loops, parcellfun and their floor (minutes):"
-	@# Octave 7.3 ends with a segmentation fault at exit once parcellfun's forked
-	@# workers have run a MEX file (modules of every version alike); the table
-	@# is complete by then, so that exit status alone is let pass.
 	$(OCTAVE) --path $(BUILD)/mex --path $(BUILD)/bench/mex --path bench \
-	  bench/spectra_compare.m; status=$$?; [ $$status -eq 0 ] || [ $$status -eq 139 ]
+	  bench/spectra_compare.m
 
 # The working tree's speed against revision BASE, old and new interleaved: whole
 # calls from Octave and the kernel benchmarks, new/old per case and size, "!"
@@ -124,11 +121,12 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tofspec_fuzzers
 	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The Octave tests once under valgrind memcheck.
+# The Octave tests under valgrind memcheck, with the MEX files and with the native
+# modules (TESTS="fixed_texts matrix_calls" runs those only).
 memcheck:
 	tools/deps.sh memcheck
 	$(MAKE) --no-print-directory all
-	tools/memcheck.sh $(BUILD)
+	TESTS="$(TESTS)" tools/memcheck.sh $(BUILD) $(JOBS)
 
 # Every C++ file as the repository's .clang-format (clang-format 14) writes it.
 format-check:

@@ -136,3 +136,13 @@ for z = 1:numel(sizes)
     error('spectra_compare: the chain on a matrix differs from its columns');
   end
 end
+
+% The parallel package keeps the function of the last parcellfun call in its
+% scheduler, a static object destroyed as the session exits; a handle to a MEX or
+% .oct function held there then (f, inside parallel_columns' function) ends the
+% session with a segmentation fault (status 139; an abort for a .oct) once the
+% table is complete. The workers having run the modules is harmless. A last call
+% with a plain function leaves no such handle behind.
+if have_parallel
+  parcellfun(cores, @(d) d, num2cell(1:cores), 'VerboseLevel', 0);
+end

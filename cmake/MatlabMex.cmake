@@ -30,13 +30,15 @@ function(tofspec_add_matlab_mex module)
         ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
         ${PROJECT_SOURCE_DIR}/host/remark.cpp
         ${PROJECT_SOURCE_DIR}/host/spectra.cpp
+        ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
     OUTPUT_NAME ${module}
     ${documentation}
     LINK_TO tofspec_core tofspec_status)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
     ${PROJECT_SOURCE_DIR}/host/entry.cpp ${PROJECT_SOURCE_DIR}/host/frame.cpp
     ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp PROPERTIES COMPILE_OPTIONS "${TOFSPEC_WARNINGS}")
+    ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
+    PROPERTIES COMPILE_OPTIONS "${TOFSPEC_WARNINGS}")
   # MATLAB's headers and the version source that matlab_add_mex adds are not ours
   # to keep free of warnings: the warning flags go on our sources only.
   target_include_directories(${module}_matlab SYSTEM PRIVATE ${Matlab_INCLUDE_DIRS})

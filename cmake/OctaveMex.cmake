@@ -25,7 +25,8 @@ function(tofspec_add_octave_mex module)
     ${PROJECT_SOURCE_DIR}/host/frame.cpp
     ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
     ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
+    ${PROJECT_SOURCE_DIR}/host/spectra.cpp
+    ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
   target_compile_options(${module}_mex PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}
                          ${OCTAVE_CXXFLAGS} ${TOFSPEC_WARNINGS})
   target_link_libraries(${module}_mex PRIVATE tofspec_core tofspec_status)

@@ -31,7 +31,8 @@ set_target_properties(tofspec_oct_host PROPERTIES POSITION_INDEPENDENT_CODE ON
 # The frame includes no Octave header: its symbols stay inside each module, as in
 # the MEX files, so that no two modules share one by the dynamic linker's choice.
 add_library(tofspec_oct_frame OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-            ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
+            ${PROJECT_SOURCE_DIR}/host/spectra.cpp
+            ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
 target_include_directories(tofspec_oct_frame PRIVATE ${PROJECT_SOURCE_DIR}/sources)
 target_compile_options(tofspec_oct_frame PRIVATE ${TOFSPEC_WARNINGS})
 set_target_properties(tofspec_oct_frame PROPERTIES POSITION_INDEPENDENT_CODE ON)

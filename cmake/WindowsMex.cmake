@@ -65,7 +65,8 @@ tofspec_import_library(matlab_mex mex libmex.dll ON)
 foreach(host octave matlab)
   add_library(tofspec_windows_host_${host} OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
               ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
-              ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
+              ${PROJECT_SOURCE_DIR}/host/spectra.cpp
+              ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
   target_include_directories(tofspec_windows_host_${host} SYSTEM PRIVATE
                              ${TOFSPEC_OCTAVE_INCLUDE})
   target_link_libraries(tofspec_windows_host_${host} PRIVATE tofspec_core tofspec_status)

@@ -5,6 +5,7 @@
 #include "host_call.h"
 #include "line.h"
 #include "spectra.h"
+#include "thread_settings.h"
 
 #include "base/first_nan.h"
 #include "base/first_not_ascending.h"
@@ -24,9 +25,9 @@ namespace tofspec::host {
 namespace {
 
 constexpr std::string_view why_names[] = {
-    "nargin",      "nargout",   "notNumeric", "notChar",    "notDouble",
-    "tooManyRows", "notColumn", "tooShort",   "notMatched", "notAscending",
-    "notFinite",   "options",   "status",     "internal",   "vectorWidth"};
+    "nargin",    "nargout",  "notNumeric",  "notChar",      "notDouble", "tooManyRows",
+    "notColumn", "tooShort", "notMatched",  "notAscending", "notFinite", "options",
+    "status",    "internal", "vectorWidth", "threads"};
 
 // Names the refused request and every width the processor has.
 void refuse_vector_width(Frame& frame) {
@@ -328,9 +329,12 @@ void run(const Module& module, Call& call) {
   std::exception_ptr host_raised;
   {
     Frame frame(module.name, call);
+    std::array<char, 128> refused_threads;
     try {
       if (vector_width_refused())
         refuse_vector_width(frame);
+      else if (thread_setting_refused(refused_threads))
+        frame.fail(Why::threads, refused_threads.data());
       else
         run_spectra(module, frame);
     } catch (const HostRaised& h) {

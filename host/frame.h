@@ -30,7 +30,8 @@ enum class Why {
   options,
   status,
   internal,
-  vectorWidth
+  vectorWidth,
+  threads
 };
 
 // What a frame knows of one input. The frame of a call reads it from the host
@@ -191,7 +192,8 @@ struct Module;
 // with "Internal error."), but what the host itself raised inside one of its calls is
 // handed back to it unchanged, once the frame is gone: Octave, for one, reports the
 // memory that its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH
-// is refused (base/vector_width.h) every call ends before its steps, saying so.
+// is refused (base/vector_width.h), or TOFSPEC_NUM_THREADS or TOFSPEC_THREAD_ELEMENTS
+// (thread_settings.h), every call ends before its steps, saying so.
 void run(const Module& module, Call& call);
 
 } // namespace tofspec::host

@@ -75,6 +75,11 @@ inline constexpr char internal_error[] = "Internal error.";
 inline constexpr char vector_width[] = "TOFSPEC_VECTOR_WIDTH=";
 inline constexpr char not_a_width[] = " is not a width this processor has (it has ";
 inline constexpr char width_end[] = ").";
+// Around a refused TOFSPEC_NUM_THREADS or TOFSPEC_THREAD_ELEMENTS and its value:
+// "TOFSPEC_NUM_THREADS=abc is not a positive whole number."
+inline constexpr char num_threads[] = "TOFSPEC_NUM_THREADS=";
+inline constexpr char thread_elements[] = "TOFSPEC_THREAD_ELEMENTS=";
+inline constexpr char not_a_count[] = " is not a positive whole number.";
 } // namespace frame
 
 namespace gridcopy {

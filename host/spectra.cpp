@@ -4,6 +4,7 @@
 #include "host_call.h"
 #include "host_texts.h"
 #include "line.h"
+#include "thread_settings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,11 +48,6 @@ public:
   LineCapture(const LineCapture&) = delete;
   LineCapture& operator=(const LineCapture&) = delete;
 };
-
-// Below about this many elements of y per thread, starting and joining one
-// more thread costs more than it saves (bench/spectra_threads.m measures it).
-// TOFSPEC_THREAD_ELEMENTS sets another, for tests and for tuning a machine.
-constexpr std::size_t default_elements_per_thread = 100000;
 
 constexpr double padding = std::numeric_limits<double>::quiet_NaN();
 
@@ -502,8 +498,6 @@ private:
   std::span<Slot> slots_;
 };
 
-std::size_t elements_per_thread();
-
 // Runs pass over spectra [first, end) in contiguous blocks, the first on this
 // thread, the others each on a thread of its own, as many as the elements
 // merit. A work array that failed for want of memory while other threads held
@@ -515,7 +509,9 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
                                                      elements_per_thread());
   threads = std::min(threads, n);
   if (threads > 1)
-    threads = std::min<std::size_t>(threads, thread_limit(call));
+    threads = std::min<std::size_t>(
+        threads, thread_limit(process_cpus(), threads_setting(),
+                              [&call] { return call.host_thread_setting(); }));
   std::vector<Block> blocks(threads);
   for (std::size_t t = 0; t < threads; ++t) {
     blocks[t].begin = first + n * t / threads;
@@ -560,30 +556,6 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
   return blocks;
 }
 
-// A positive whole number in the environment variable, else none.
-std::optional<long> environment_number(const char* name) {
-  const char* text = std::getenv(name);
-  if (text == nullptr)
-    return std::nullopt;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 1)
-    return std::nullopt;
-  return value;
-}
-
-unsigned environment_setting() {
-  const auto value = environment_number("TOFSPEC_NUM_THREADS");
-  if (!value)
-    return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(std::min<long>(*value, 4096));
-}
-
-std::size_t elements_per_thread() {
-  const auto value = environment_number("TOFSPEC_THREAD_ELEMENTS");
-  return value ? static_cast<std::size_t>(*value) : default_elements_per_thread;
-}
-
 } // namespace
 
 bool keep_line(std::string_view text) {
@@ -598,14 +570,6 @@ bool keep_line(std::string_view text) {
     }
   }
   return false;
-}
-
-unsigned thread_limit(Frame& call) {
-  const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
-  unsigned limit = std::min(hardware, environment_setting());
-  if (limit > 1)
-    limit = std::min(limit, call.host_thread_setting());
-  return std::max(1U, limit);
 }
 
 void run_spectra(const Module& module, Frame& call) {

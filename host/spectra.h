@@ -78,8 +78,4 @@ bool keep_line(std::string_view text);
 // Runs the module's steps on the call's frame, over its spectra.
 void run_spectra(const Module& module, Frame& call);
 
-// Threads a call may use: the hardware's, capped by TOFSPEC_NUM_THREADS and by
-// the host's own setting (read on the host's thread).
-unsigned thread_limit(Frame& call);
-
 } // namespace tofspec::host

@@ -29,23 +29,29 @@ const std::vector<std::string>& module_names() {
 
 namespace {
 
-// Loads a module as the host's loader does and finds its mexFunction.
-testhost::MexFunction entry_of(const std::string& path) {
+// Loads a module as the host's loader does and finds its mexFunction, and the
+// thread count where it has one.
+void load_from(const std::string& path, LoadedModule& m) {
 #if defined(_WIN32)
   HMODULE library = LoadLibraryA(path.c_str());
   if (library == nullptr)
     throw std::runtime_error("cannot load " + path + ": error " +
                              std::to_string(GetLastError()));
-  void* entry = reinterpret_cast<void*>(GetProcAddress(library, "mexFunction"));
+  const auto symbol = [library](const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(library, name));
+  };
 #else
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr)
     throw std::runtime_error(std::string("cannot load ") + path + ": " + dlerror());
-  void* entry = dlsym(library, "mexFunction");
+  const auto symbol = [library](const char* name) { return dlsym(library, name); };
 #endif
+  void* entry = symbol("mexFunction");
   if (entry == nullptr)
     throw std::runtime_error(path + " has no mexFunction");
-  return reinterpret_cast<testhost::MexFunction>(entry);
+  m.entry = reinterpret_cast<testhost::MexFunction>(entry);
+  m.threads_started =
+      reinterpret_cast<std::uint64_t (*)()>(symbol("tofspec_threads_started"));
 }
 
 } // namespace
@@ -65,7 +71,7 @@ const LoadedModule& load(const char* name) {
       (suffix != nullptr ? suffix : TOFSPEC_TESTHOST_MODULE_SUFFIX);
   LoadedModule m;
   m.name = name;
-  m.entry = entry_of(path);
+  load_from(path, m);
   m.texts = testhost::module_texts(TOFSPEC_MODULE_TABLE, name);
   return loaded.emplace(name, std::move(m)).first->second;
 }

@@ -5,6 +5,7 @@
 #include "module_table.h"
 #include "testhost.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ const std::vector<std::string>& module_names();
 struct LoadedModule {
   std::string name;
   testhost::MexFunction entry = nullptr;
+  // The threads the module has started so far (host/thread_settings.h); null in
+  // modules built for a real host.
+  std::uint64_t (*threads_started)() = nullptr;
   testhost::ModuleTexts texts;
 };
 

@@ -15,7 +15,7 @@ set(TOFSPEC_FUZZ_SOURCE ${PROJECT_SOURCE_DIR}/tests/fuzz)
 set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/entry.cpp
     ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
     ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp)
+    ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
 set(TOFSPEC_TESTHOST_SOURCES ${TOFSPEC_TESTHOST_SOURCE}/testhost.cpp
     ${TOFSPEC_TESTHOST_SOURCE}/module_table.cpp)
 set(TOFSPEC_DECODE_SOURCES ${TOFSPEC_FUZZ_SOURCE}/decode.cpp)
@@ -52,6 +52,8 @@ function(tofspec_add_testhost suffix)
     target_include_directories(${module}_testhost${suffix} BEFORE PRIVATE
                                ${TOFSPEC_TESTHOST_SOURCE})
     target_compile_options(${module}_testhost${suffix} PRIVATE ${TOFSPEC_WARNINGS})
+    # Each module counts the threads it starts (host/thread_settings.h).
+    target_compile_definitions(${module}_testhost${suffix} PRIVATE TOFSPEC_COUNT_THREADS=1)
     target_link_libraries(${module}_testhost${suffix} PRIVATE ${host} tofspec_core
                           tofspec_status)
     set_target_properties(${module}_testhost${suffix} PROPERTIES

@@ -1,0 +1,64 @@
+#pragma once
+// How many threads a call over many spectra may use, from what the user and the
+// machine say: TOFSPEC_NUM_THREADS caps the threads, TOFSPEC_THREAD_ELEMENTS sets
+// the elements of y per thread below which one more does not pay, and the call
+// may not run on more CPUs than this process may run on. The variables are read
+// at every call, as users and tests change them within a session; a value that is
+// not a positive whole number ends every call (frame.cpp, run), never silently
+// meaning the default. No host header: the tests call these as they stand.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace tofspec::host {
+
+inline constexpr std::size_t most_threads = 4096;
+// Below about this many elements of y per thread, starting and joining one
+// more thread costs more than it saves (bench/spectra_threads.m measures it).
+inline constexpr std::size_t default_elements_per_thread = 100000;
+
+// The value of such a variable: unset (null) or empty gives unset; digits
+// with blanks (spaces, tabs) around them give their number, at most cap (so
+// however many digits they have); anything else, 0, a sign ("+4" too), a
+// fraction or exponent, or blanks alone, gives none.
+std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
+                                         std::size_t cap);
+
+// TOFSPEC_NUM_THREADS as it is now: unlimited when unset (or refused).
+unsigned threads_setting();
+// TOFSPEC_THREAD_ELEMENTS as it is now: the default when unset (or refused).
+std::size_t elements_per_thread();
+// Whether either variable is refused, TOFSPEC_NUM_THREADS first; if so, message
+// holds "TOFSPEC_NUM_THREADS=abc is not a positive whole number." (a value
+// longer than 64 characters cut there).
+bool thread_setting_refused(std::array<char, 128>& message);
+
+// The CPUs this process may run on: on Linux those of its affinity mask (taskset,
+// cgroups' cpusets, a batch system's share of a node), elsewhere or when that
+// cannot be read the hardware's threads; at least 1.
+unsigned process_cpus();
+
+// Threads a call may use: the fewest of cpus, setting and the host's own
+// setting, at least 1. host_setting() is asked only while more than one thread
+// remains, since MATLAB's maxNumCompThreads costs a call into the interpreter.
+template <class HostSetting>
+unsigned thread_limit(unsigned cpus, unsigned setting, HostSetting host_setting) {
+  unsigned limit = std::min(cpus, setting);
+  if (limit > 1)
+    limit = std::min<unsigned>(limit, host_setting());
+  return std::max(1U, limit);
+}
+
+// Counts each thread a call starts, for the tests on the stand-in host, whose
+// modules are built with TOFSPEC_COUNT_THREADS and export the count as
+// tofspec_threads_started (tests/gateway/thread_count_test.cpp); nothing
+// elsewhere.
+#if defined(TOFSPEC_COUNT_THREADS)
+void thread_started();
+#else
+inline void thread_started() {}
+#endif
+
+} // namespace tofspec::host
