@@ -29,14 +29,26 @@ constexpr std::string_view why_names[] = {
     "notColumn", "tooShort", "notMatched",  "notAscending", "notFinite", "options",
     "status",    "internal", "vectorWidth", "threads"};
 
-// Names the refused request and every width the processor has.
-void refuse_vector_width(Frame& frame) {
-  std::array<char, 128> message;
-  Line line(message);
-  line << texts::frame::vector_width << vector_width_request()
-       << texts::frame::not_a_width;
-  for (int w = 0; w <= static_cast<int>(processor_vector_width()); ++w)
+// "baseline, avx2", up to widest.
+template <std::size_t N> void name_widths(Line<N>& line, VectorWidth widest) {
+  for (int w = 0; w <= static_cast<int>(widest); ++w)
     line << (w == 0 ? "" : ", ") << vector_width_name(static_cast<VectorWidth>(w));
+}
+
+// Names the refused request and every width the processor has; a word that is no
+// width also gets every width there is.
+void refuse_vector_width(Frame& frame) {
+  std::array<char, error_capacity> message;
+  Line line(message);
+  line << texts::frame::vector_width << vector_width_request();
+  if (vector_width_verdict() == VectorWidthVerdict::no_such_width) {
+    line << texts::frame::no_such_width;
+    name_widths(line, VectorWidth::avx512);
+    line << texts::frame::processor_has;
+  } else {
+    line << texts::frame::not_a_width;
+  }
+  name_widths(line, processor_vector_width());
   line << texts::frame::width_end;
   frame.fail(Why::vectorWidth, message.data());
 }
@@ -323,7 +335,7 @@ unsigned Frame::host_thread_setting() {
 }
 
 void run(const Module& module, Call& call) {
-  std::array<char, 128> text{};
+  std::array<char, error_capacity> text{};
   std::array<char, 64> identifier{};
   bool raised = false;
   std::exception_ptr host_raised;

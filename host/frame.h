@@ -68,6 +68,9 @@ inline constexpr int most_inputs = 12;
 // oct/access.cpp).
 struct Call;
 inline constexpr std::size_t text_capacity = 64;
+// Room for the longest error text and its terminator: a refused vector width
+// with both lists of widths and a request of 31 characters takes 152.
+inline constexpr std::size_t error_capacity = 160;
 
 class Frame {
 public:
@@ -178,7 +181,7 @@ private:
   std::array<std::array<char, text_capacity>, most_inputs> texts_;
   // A spectrum's frame reads the texts its call's frame kept.
   const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
-  std::array<char, 128> text_{};
+  std::array<char, error_capacity> text_{};
   std::array<char, 64> identifier_{};
 };
 

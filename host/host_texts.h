@@ -71,9 +71,13 @@ inline constexpr char printed_alone[] = " alone)";
 inline constexpr char internal_error[] = "Internal error.";
 // Around a refused TOFSPEC_VECTOR_WIDTH and the widths the processor has:
 // "TOFSPEC_VECTOR_WIDTH=avx512 is not a width this processor has (it has
-// baseline, avx2)."
+// baseline, avx2)."; for a word that names no width, the widths there are too:
+// "TOFSPEC_VECTOR_WIDTH=avx3 is not a width (the widths are baseline, avx2,
+// avx512; this processor has baseline, avx2)."
 inline constexpr char vector_width[] = "TOFSPEC_VECTOR_WIDTH=";
 inline constexpr char not_a_width[] = " is not a width this processor has (it has ";
+inline constexpr char no_such_width[] = " is not a width (the widths are ";
+inline constexpr char processor_has[] = "; this processor has ";
 inline constexpr char width_end[] = ").";
 // Around a refused TOFSPEC_NUM_THREADS or TOFSPEC_THREAD_ELEMENTS and its value:
 // "TOFSPEC_NUM_THREADS=abc is not a positive whole number."

@@ -17,6 +17,14 @@ namespace tofspec {
 
 namespace {
 
+constexpr bool has(std::uint32_t word, std::uint32_t bits) {
+  return (word & bits) == bits;
+}
+constexpr std::uint32_t bit(int k) {
+  return std::uint32_t{1} << k;
+}
+constexpr std::uint32_t osxsave = bit(27);
+
 #if TOFSPEC_HAS_CPUID
 struct Registers {
   std::uint32_t a = 0, b = 0, c = 0, d = 0;
@@ -37,8 +45,7 @@ Registers cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
   return r;
 }
 
-// The register states the operating system saves on a switch (XCR0); only
-// asked once cpuid reports OSXSAVE, without which the instruction faults.
+// The register states the operating system saves on a switch (XCR0).
 std::uint64_t saved_states() {
 #if defined(_MSC_VER)
   return _xgetbv(0);
@@ -49,43 +56,28 @@ std::uint64_t saved_states() {
 #endif
 }
 
-constexpr bool has(std::uint32_t word, std::uint32_t bits) {
-  return (word & bits) == bits;
-}
-constexpr std::uint32_t bit(int k) {
-  return std::uint32_t{1} << k;
+CpuidWords read_cpuid() {
+  CpuidWords words;
+  words.highest_leaf = cpuid(0, 0).a;
+  words.leaf1_ecx = cpuid(1, 0).c;
+  // Above the highest leaf cpuid answers with another leaf's words.
+  if (words.highest_leaf >= 7)
+    words.leaf7_ebx = cpuid(7, 0).b;
+  return words;
 }
 
-// Every feature the compilers enable with target("avx2") and target("avx512f"):
-// g++ and clang both add SSE3 up to SSE4.2 and POPCNT to AVX2, and clang adds FMA
-// and F16C to AVX-512F. Each width also needs the operating system to save its
-// registers (XMM and YMM; for AVX-512 also the mask and upper ZMM states), or a
-// task switch would lose them.
+// Without OSXSAVE, xgetbv faults.
+std::uint64_t read_xcr0(const CpuidWords& words) {
+  return has(words.leaf1_ecx, osxsave) ? saved_states() : 0;
+}
+
 VectorWidth detect() {
-  if (cpuid(0, 0).a < 7)
-    return VectorWidth::baseline;
-  const Registers one = cpuid(1, 0);
-  const std::uint32_t avx2_ecx = bit(0) | bit(9) | bit(19) | bit(20) | bit(23) |
-                                 bit(27) /* OSXSAVE */ | bit(28) /* AVX */;
-  if (!has(one.c, avx2_ecx))
-    return VectorWidth::baseline;
-  const std::uint64_t xcr0 = saved_states();
-  const Registers seven = cpuid(7, 0);
-  if (!has(seven.b, bit(5)) || (xcr0 & 0x6) != 0x6)
-    return VectorWidth::baseline;
-  const std::uint32_t avx512_ecx = bit(12) /* FMA */ | bit(29) /* F16C */;
-  if (has(one.c, avx512_ecx) && has(seven.b, bit(16)) && (xcr0 & 0xe6) == 0xe6)
-    return VectorWidth::avx512;
-  return VectorWidth::avx2;
+  const CpuidWords words = read_cpuid();
+  return width_from_cpuid(words, read_xcr0(words));
 }
 bool detect_fma() {
-  if (cpuid(0, 0).a < 7)
-    return false;
-  const Registers one = cpuid(1, 0);
-  const std::uint32_t fma_ecx =
-      bit(12) /* FMA */ | bit(27) /* OSXSAVE */ | bit(28) /* AVX */;
-  return has(one.c, fma_ecx) && (saved_states() & 0x6) == 0x6 &&
-         has(cpuid(7, 0).b, bit(5));
+  const CpuidWords words = read_cpuid();
+  return fma_from_cpuid(words, read_xcr0(words));
 }
 #else
 VectorWidth detect() {
@@ -97,6 +89,19 @@ bool detect_fma() {
 #endif
 
 constexpr std::array<std::string_view, 3> names = {"baseline", "avx2", "avx512"};
+
+// Whether request spells name, the case of its letters aside (ASCII, whatever
+// the locale).
+bool names_width(std::string_view name, const char* request) {
+  for (char c : name) {
+    char r = *request++;
+    if (r >= 'A' && r <= 'Z')
+      r = static_cast<char>(r - 'A' + 'a');
+    if (r != c)
+      return false;
+  }
+  return *request == '\0';
+}
 
 // What the process picked, settled on first use (thread-safe as a static).
 struct Pick {
@@ -128,13 +133,40 @@ std::string_view vector_width_name(VectorWidth width) {
   return names[static_cast<std::size_t>(width)];
 }
 
+// Every feature the compilers enable with target("avx2") and target("avx512f"):
+// g++ and clang both add SSE3 up to SSE4.2 and POPCNT to AVX2, and clang adds FMA
+// and F16C to AVX-512F. Each width also needs the operating system to save its
+// registers (XMM and YMM; for AVX-512 also the mask and upper ZMM states), or a
+// task switch would lose them.
+VectorWidth width_from_cpuid(const CpuidWords& words, std::uint64_t xcr0) {
+  if (words.highest_leaf < 7)
+    return VectorWidth::baseline;
+  const std::uint32_t avx2_ecx =
+      bit(0) | bit(9) | bit(19) | bit(20) | bit(23) | osxsave | bit(28) /* AVX */;
+  if (!has(words.leaf1_ecx, avx2_ecx))
+    return VectorWidth::baseline;
+  if (!has(words.leaf7_ebx, bit(5)) || (xcr0 & 0x6) != 0x6)
+    return VectorWidth::baseline;
+  const std::uint32_t avx512_ecx = bit(12) /* FMA */ | bit(29) /* F16C */;
+  if (has(words.leaf1_ecx, avx512_ecx) && has(words.leaf7_ebx, bit(16)) &&
+      (xcr0 & 0xe6) == 0xe6)
+    return VectorWidth::avx512;
+  return VectorWidth::avx2;
+}
+
+bool fma_from_cpuid(const CpuidWords& words, std::uint64_t xcr0) {
+  if (words.highest_leaf < 7)
+    return false;
+  const std::uint32_t fma_ecx = bit(12) /* FMA */ | osxsave | bit(28) /* AVX */;
+  return has(words.leaf1_ecx, fma_ecx) && (xcr0 & 0x6) == 0x6 &&
+         has(words.leaf7_ebx, bit(5));
+}
+
 VectorWidth processor_vector_width() {
-#if TOFSPEC_WIDTH_TARGETS
-  static const VectorWidth w = detect();
+  // A build without the wider copies never asks the processor; a condition rather
+  // than #if, or clang warns that detect is unused.
+  static const VectorWidth w = TOFSPEC_WIDTH_TARGETS ? detect() : VectorWidth::baseline;
   return w;
-#else
-  return VectorWidth::baseline;
-#endif
 }
 
 bool processor_has_fma() {
@@ -144,14 +176,14 @@ bool processor_has_fma() {
 
 VectorWidthPick pick_vector_width(VectorWidth processor, const char* request) {
   if (request == nullptr || *request == '\0')
-    return {processor, false};
+    return {processor, VectorWidthVerdict::accepted};
   for (std::size_t k = 0; k < names.size(); ++k)
-    if (names[k] == request) {
+    if (names_width(names[k], request)) {
       if (k > static_cast<std::size_t>(processor))
-        break;
-      return {static_cast<VectorWidth>(k), false};
+        return {VectorWidth::baseline, VectorWidthVerdict::lacking};
+      return {static_cast<VectorWidth>(k), VectorWidthVerdict::accepted};
     }
-  return {VectorWidth::baseline, true};
+  return {VectorWidth::baseline, VectorWidthVerdict::no_such_width};
 }
 
 VectorWidth vector_width() {
@@ -163,8 +195,12 @@ VectorWidth vector_width() {
   return static_cast<VectorWidth>(w);
 }
 
+VectorWidthVerdict vector_width_verdict() {
+  return process_pick().pick.verdict;
+}
+
 bool vector_width_refused() {
-  return process_pick().pick.refused;
+  return vector_width_verdict() != VectorWidthVerdict::accepted;
 }
 
 std::string_view vector_width_request() {

@@ -1,8 +1,8 @@
 #pragma once
 // The vector width the hot loops run at, chosen once per process: the widest the
 // processor and its operating system both support, narrowed by the environment
-// variable TOFSPEC_VECTOR_WIDTH (baseline, avx2 or avx512). A request the
-// processor cannot run, or a word that names no width, is refused rather than
+// variable TOFSPEC_VECTOR_WIDTH (baseline, avx2 or avx512, in any case). A request
+// the processor cannot run, or a word that names no width, is refused rather than
 // obeyed or ignored: the modules then end every call with an error that says so,
 // and the loops run at the baseline width.
 //
@@ -12,7 +12,9 @@
 
 #include "base/portability.h"
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace tofspec {
 
@@ -29,19 +31,42 @@ VectorWidth processor_vector_width();
 // registers: where glibc runs its fused copies of exp and log (base/glibc_copies.h).
 bool processor_has_fma();
 
+// The words of cpuid that the two above read: the highest leaf (leaf 0's eax),
+// leaf 1's ecx and leaf 7's ebx (subleaf 0; 0 where the highest leaf is below 7).
+struct CpuidWords {
+  std::uint32_t highest_leaf = 0;
+  std::uint32_t leaf1_ecx = 0;
+  std::uint32_t leaf7_ebx = 0;
+};
+// What processor_vector_width and processor_has_fma make of a processor with these
+// words whose operating system saves the register states xcr0 (XCR0; 0 where cpuid
+// reports no OSXSAVE, without which reading XCR0 faults). The width is the
+// processor's, whether or not this build has code for it.
+VectorWidth width_from_cpuid(const CpuidWords& words, std::uint64_t xcr0);
+bool fma_from_cpuid(const CpuidWords& words, std::uint64_t xcr0);
+
+// What became of a request for a width.
+enum class VectorWidthVerdict {
+  accepted,      // names a width the processor has, or is null or empty
+  no_such_width, // names no width
+  lacking,       // names a width the processor lacks
+};
+
 // What a request makes of a processor's width: the requested width when it names
-// one the processor has (no request, null or empty, keeps the processor's), else refused.
+// one the processor has, in any case ("AVX2" is "avx2"); the processor's when
+// there is none (null or empty); else the baseline, refused.
 struct VectorWidthPick {
   VectorWidth width;
-  bool refused;
+  VectorWidthVerdict verdict;
 };
 VectorWidthPick pick_vector_width(VectorWidth processor, const char* request);
 
 // The width the loops run at now.
 VectorWidth vector_width();
 
-// Whether TOFSPEC_VECTOR_WIDTH was refused, and the text it held (empty when
-// unset).
+// What became of TOFSPEC_VECTOR_WIDTH, whether it was refused, and the text it
+// held (empty when unset).
+VectorWidthVerdict vector_width_verdict();
 bool vector_width_refused();
 std::string_view vector_width_request();
 
@@ -52,16 +77,33 @@ bool use_vector_width(VectorWidth width);
 
 namespace widths {
 
+// A body that takes an argument is handed the width of the copy it runs in, as a
+// constant of its type (Tag<W>::width); other bodies are called as they are. Each
+// copy calls body itself: clang 14's flatten inlines only the calls written in the
+// function it marks.
+template <VectorWidth W> struct Tag { static constexpr VectorWidth width = W; };
+template <VectorWidth W, class Body>
+inline constexpr bool takes_tag = std::is_invocable_v<const Body&, Tag<W>>;
+
 template <class Body>
 TOFSPEC_TARGET_BASELINE decltype(auto) at_baseline(const Body& body) {
-  return body();
+  if constexpr (takes_tag<VectorWidth::baseline, Body>)
+    return body(Tag<VectorWidth::baseline>{});
+  else
+    return body();
 }
 #if TOFSPEC_WIDTH_TARGETS
 template <class Body> TOFSPEC_TARGET_AVX2 decltype(auto) at_avx2(const Body& body) {
-  return body();
+  if constexpr (takes_tag<VectorWidth::avx2, Body>)
+    return body(Tag<VectorWidth::avx2>{});
+  else
+    return body();
 }
 template <class Body> TOFSPEC_TARGET_AVX512 decltype(auto) at_avx512(const Body& body) {
-  return body();
+  if constexpr (takes_tag<VectorWidth::avx512, Body>)
+    return body(Tag<VectorWidth::avx512>{});
+  else
+    return body();
 }
 #endif
 

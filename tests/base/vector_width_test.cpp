@@ -33,35 +33,92 @@ constexpr VectorWidth every_width[] = {VectorWidth::baseline, VectorWidth::avx2,
                                        VectorWidth::avx512};
 
 TEST(VectorWidth, requests_narrow_the_processor_and_anything_else_is_refused) {
+  using Verdict = tofspec::VectorWidthVerdict;
   struct Case {
     VectorWidth processor;
     const char* request;
     VectorWidth width;
-    bool refused;
+    Verdict verdict;
   };
   const Case cases[] = {
-      {VectorWidth::avx512, nullptr, VectorWidth::avx512, false},
-      {VectorWidth::avx2, "", VectorWidth::avx2, false},
-      {VectorWidth::avx512, "baseline", VectorWidth::baseline, false},
-      {VectorWidth::avx512, "avx2", VectorWidth::avx2, false},
-      {VectorWidth::avx512, "avx512", VectorWidth::avx512, false},
-      {VectorWidth::avx2, "avx2", VectorWidth::avx2, false},
-      {VectorWidth::baseline, "baseline", VectorWidth::baseline, false},
+      {VectorWidth::avx512, nullptr, VectorWidth::avx512, Verdict::accepted},
+      {VectorWidth::avx2, "", VectorWidth::avx2, Verdict::accepted},
+      {VectorWidth::avx512, "baseline", VectorWidth::baseline, Verdict::accepted},
+      {VectorWidth::avx512, "avx2", VectorWidth::avx2, Verdict::accepted},
+      {VectorWidth::avx512, "avx512", VectorWidth::avx512, Verdict::accepted},
+      {VectorWidth::avx2, "avx2", VectorWidth::avx2, Verdict::accepted},
+      {VectorWidth::baseline, "baseline", VectorWidth::baseline, Verdict::accepted},
+      // The case of the letters is no part of the word.
+      {VectorWidth::avx512, "AVX2", VectorWidth::avx2, Verdict::accepted},
+      {VectorWidth::avx512, "Avx512", VectorWidth::avx512, Verdict::accepted},
+      {VectorWidth::avx2, "BASELINE", VectorWidth::baseline, Verdict::accepted},
       // Wider than the processor: never run, which would end in an illegal
       // instruction, and never quietly narrowed.
-      {VectorWidth::avx2, "avx512", VectorWidth::baseline, true},
-      {VectorWidth::baseline, "avx2", VectorWidth::baseline, true},
+      {VectorWidth::avx2, "avx512", VectorWidth::baseline, Verdict::lacking},
+      {VectorWidth::avx2, "AVX512", VectorWidth::baseline, Verdict::lacking},
+      {VectorWidth::baseline, "avx2", VectorWidth::baseline, Verdict::lacking},
       // Names no width: spelled otherwise, or a width we have no code for.
-      {VectorWidth::avx512, "AVX2", VectorWidth::baseline, true},
-      {VectorWidth::avx512, "avx2 ", VectorWidth::baseline, true},
-      {VectorWidth::avx512, "avx", VectorWidth::baseline, true},
-      {VectorWidth::avx512, "sse2", VectorWidth::baseline, true},
-      {VectorWidth::avx512, "avx5120", VectorWidth::baseline, true},
+      {VectorWidth::avx512, "avx2 ", VectorWidth::baseline, Verdict::no_such_width},
+      {VectorWidth::avx512, "avx", VectorWidth::baseline, Verdict::no_such_width},
+      {VectorWidth::avx512, "sse2", VectorWidth::baseline, Verdict::no_such_width},
+      {VectorWidth::avx512, "avx5120", VectorWidth::baseline, Verdict::no_such_width},
+      {VectorWidth::baseline, "AVX3", VectorWidth::baseline, Verdict::no_such_width},
+      {VectorWidth::avx2, "avx2-512", VectorWidth::baseline, Verdict::no_such_width},
   };
   for (const Case& c : cases) {
     const auto pick = tofspec::pick_vector_width(c.processor, c.request);
     EXPECT_EQ(pick.width, c.width) << (c.request ? c.request : "(unset)");
-    EXPECT_EQ(pick.refused, c.refused) << (c.request ? c.request : "(unset)");
+    EXPECT_EQ(pick.verdict, c.verdict) << (c.request ? c.request : "(unset)");
+  }
+}
+
+// cpuid's words of a processor with everything AVX-512 needs: in leaf 1, SSE3 to
+// SSE4.2, POPCNT, AVX, OSXSAVE, FMA and F16C; in leaf 7, AVX2, AVX-512F and DQ.
+// Cases take bits away.
+constexpr std::uint32_t bit(int k) {
+  return std::uint32_t{1} << k;
+}
+constexpr std::uint32_t osxsave = bit(27), fma = bit(12), f16c = bit(29);
+constexpr std::uint32_t leaf1 =
+    bit(0) | bit(9) | bit(19) | bit(20) | bit(23) | bit(28) | osxsave | fma | f16c;
+constexpr std::uint32_t avx2 = bit(5), avx512f = bit(16), avx512dq = bit(17);
+constexpr std::uint32_t leaf7 = avx2 | avx512f | avx512dq;
+// XCR0: x87, XMM and YMM; with them the opmask and both halves of ZMM.
+constexpr std::uint64_t ymm_states = 0x7, zmm_states = 0xe7;
+
+TEST(VectorWidth, a_processor_runs_what_it_and_its_operating_system_both_have) {
+  constexpr auto baseline = VectorWidth::baseline, avx2_width = VectorWidth::avx2,
+                 avx512_width = VectorWidth::avx512;
+  struct Case {
+    const char* name;
+    tofspec::CpuidWords words;
+    std::uint64_t xcr0;
+    VectorWidth width;
+    bool has_fma;
+  };
+  const Case cases[] = {
+      {"no_leaf_7", {6, leaf1, leaf7}, zmm_states, baseline, false},
+      {"nothing_of_avx", {13, 0, 0}, 0, baseline, false},
+      {"avx2_without_osxsave", {13, leaf1 & ~osxsave, leaf7}, 0, baseline, false},
+      {"avx2_without_ymm_state", {13, leaf1, leaf7}, 0x3, baseline, false},
+      {"avx2_without_sse4_2", {13, leaf1 & ~bit(20), avx2}, ymm_states, baseline, true},
+      {"avx2_without_popcnt", {13, leaf1 & ~bit(23), avx2}, ymm_states, baseline, true},
+      {"avx_without_avx2", {13, leaf1, leaf7 & ~avx2}, zmm_states, baseline, false},
+      {"avx2_without_fma", {13, leaf1 & ~fma, avx2}, ymm_states, avx2_width, false},
+      {"avx2_and_fma", {13, leaf1, avx2}, ymm_states, avx2_width, true},
+      // The AVX-512 copies are built for AVX-512F alone.
+      {"avx512f_without_dq", {13, leaf1, avx2 | avx512f}, zmm_states, avx512_width, true},
+      {"avx512f_without_f16c", {13, leaf1 & ~f16c, leaf7}, zmm_states, avx2_width, true},
+      {"avx512f_without_fma", {13, leaf1 & ~fma, leaf7}, zmm_states, avx2_width, false},
+      {"avx512_without_zmm_state", {13, leaf1, leaf7}, 0x27, avx2_width, true},
+      {"avx512_without_opmask_state", {13, leaf1, leaf7}, 0xc7, avx2_width, true},
+      {"avx512_states_without_avx512f", {13, leaf1, avx2}, zmm_states, avx2_width, true},
+      {"full_avx512", {13, leaf1, leaf7}, zmm_states, avx512_width, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tofspec::width_from_cpuid(c.words, c.xcr0), c.width);
+    EXPECT_EQ(tofspec::fma_from_cpuid(c.words, c.xcr0), c.has_fma);
   }
 }
 
@@ -104,6 +161,20 @@ TEST_F(EveryWidth, the_hook_narrows_only) {
     }
   }
   EXPECT_LE(widest, tofspec::processor_vector_width());
+}
+
+// The copy dispatch() calls is the one of the width asked for, whichever the
+// processor would pick.
+TEST_F(EveryWidth, each_width_runs_its_own_copy) {
+  for (VectorWidth w : widths_) {
+    ASSERT_TRUE(tofspec::use_vector_width(w));
+    const auto copy = tofspec::dispatch([](auto tag) { return decltype(tag)::width; });
+    EXPECT_EQ(tofspec::vector_width_name(tofspec::vector_width()),
+              tofspec::vector_width_name(w));
+    EXPECT_EQ(tofspec::vector_width_name(copy), tofspec::vector_width_name(w));
+  }
+  // A body without a parameter is called as it is, in the same copy.
+  EXPECT_EQ(tofspec::dispatch([] { return 7; }), 7);
 }
 
 // Lengths around every lane count (2, 4, 8), the unrolled stretches and the

@@ -216,8 +216,9 @@ if(TOFSPEC_MEX)
     get_property(all_tests DIRECTORY PROPERTY TESTS)
     foreach(t ${all_tests})
       if(t MATCHES "^octave")
-        set_tests_properties(${t} PROPERTIES ENVIRONMENT
-          "ASAN_OPTIONS=detect_leaks=0;LD_PRELOAD=${asan_path}:${ubsan_path}")
+        # Added to what a test sets itself (TOFSPEC_VECTOR_WIDTH).
+        set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+          "ASAN_OPTIONS=detect_leaks=0" "LD_PRELOAD=${asan_path}:${ubsan_path}")
       endif()
     endforeach()
   endif()
