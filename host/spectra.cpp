@@ -532,6 +532,7 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
       try {
         workers.emplace_back(
             [&runner, &blocks, pass, t] { runner.run(pass, blocks[t]); });
+        thread_started();
       } catch (...) {
         inline_from = t; // no more threads to be had: this thread takes the rest
         break;
