@@ -227,7 +227,7 @@ using Rows = std::array<std::size_t, 3>;
 
 struct Failure {
   std::size_t spectrum = 0;
-  std::array<char, 128> text{};
+  std::array<char, error_capacity> text{};
   std::array<char, 64> identifier{};
   std::vector<std::string> lines;
   // A work array that could not be had while other threads held theirs.
@@ -622,7 +622,7 @@ void run_spectra(const Module& module, Frame& call) {
 
   const auto fail_for = [&call](const Failure& failure, bool numbered) {
     print_lines(failure.lines);
-    std::array<char, 160> text;
+    std::array<char, error_capacity> text;
     Line line(text);
     if (numbered)
       line << texts::frame::spectrum << static_cast<std::int64_t>(failure.spectrum + 1)

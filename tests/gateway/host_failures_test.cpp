@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -158,3 +159,36 @@ TEST(HugeOutputs, the_hosts_own_failure_reaches_the_host_unchanged) {
 }
 
 } // namespace
+
+// A matrix whose outputs the host cannot give: its own failure, for the size
+// of the longest spectrum's columns, however many threads would share the
+// spectra and whichever spectrum's grid is the shortest.
+TEST(HugeOutputs, a_matrix_ends_as_the_host_failed_at_any_thread_count) {
+  constexpr std::size_t rows = 2001, m = 16;
+  std::vector<double> x(rows), xout(rows * m), y((rows - 1) * m, 1.0);
+  for (std::size_t i = 0; i < rows; ++i)
+    x[i] = static_cast<double>(i);
+  for (std::size_t j = 0; j < m; ++j)
+    for (std::size_t i = 0; i < rows; ++i)
+      xout[j * rows + i] =
+          j == 0 && i > 10 ? std::numeric_limits<double>::quiet_NaN() : x[i];
+  const testhost::Array xs = testhost::column(x);
+  const testhost::Array outs = testhost::make(testhost::Kind::real_double, rows, m, xout);
+  const testhost::Array ys = testhost::make(testhost::Kind::real_double, rows - 1, m, y);
+  const std::vector<const mxArray*> inputs = {xs.get(), ys.get(), ys.get(), outs.get()};
+  // Room for the first spectrum's columns of every spectrum, not for the longest.
+  const ScarceMemory scarce(8 * 100 * m, AllocationFailure::host_fault);
+  const std::string want =
+      "failed to allocate " + std::to_string((rows - 1) * m) + " elements of 8 bytes";
+  for (const char* threads : {"1", "8", "8"}) {
+    SCOPED_TRACE(threads);
+    gateway_testing::set_environment("TOFSPEC_NUM_THREADS", threads);
+    gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", "1");
+    const testhost::Result r =
+        testhost::call(gateway_testing::load("gridcopy").entry, 2, inputs);
+    EXPECT_TRUE(r.host_fault);
+    EXPECT_EQ(r.text, want);
+  }
+  gateway_testing::set_environment("TOFSPEC_NUM_THREADS", nullptr);
+  gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", nullptr);
+}

@@ -76,4 +76,15 @@ const LoadedModule& load(const char* name) {
   return loaded.emplace(name, std::move(m)).first->second;
 }
 
+void set_environment(const char* name, const char* value) {
+#if defined(_WIN32)
+  _putenv_s(name, value == nullptr ? "" : value);
+#else
+  if (value == nullptr)
+    unsetenv(name);
+  else
+    setenv(name, value, 1);
+#endif
+}
+
 } // namespace gateway_testing

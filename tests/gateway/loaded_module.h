@@ -33,4 +33,7 @@ inline const LoadedModule& load(const std::string& name) {
   return load(name.c_str());
 }
 
+// Sets an environment variable the modules read on every call; null unsets it.
+void set_environment(const char* name, const char* value);
+
 } // namespace gateway_testing

@@ -30,19 +30,11 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double unread = 1e300;
 
 void set_environment(const char* name, const std::string& value) {
-#if defined(_WIN32)
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
+  gateway_testing::set_environment(name, value.c_str());
 }
 
 void clear_environment(const char* name) {
-#if defined(_WIN32)
-  _putenv_s(name, "");
-#else
-  unsetenv(name);
-#endif
+  gateway_testing::set_environment(name, nullptr);
 }
 
 // How input k of a case is made: one array for all spectra, a column per

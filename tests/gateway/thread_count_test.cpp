@@ -20,16 +20,7 @@
 
 namespace {
 
-void set_environment(const char* name, const char* value) {
-#if defined(_WIN32)
-  _putenv_s(name, value == nullptr ? "" : value);
-#else
-  if (value == nullptr)
-    unsetenv(name);
-  else
-    setenv(name, value, 1);
-#endif
-}
+using gateway_testing::set_environment;
 
 #if defined(__linux__)
 cpu_set_t current_mask() {
