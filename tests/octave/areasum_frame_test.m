@@ -19,10 +19,12 @@ cases = {
   '[a, b] = areasum(x, y, e(1:4), 0, 1)',            'Input #3 must have at least 5 elements.'
   '[a, b] = areasum(x, y(1:4), e(1:3), 0, 1)',       'Input #3 must have at least 4 elements.'
   '[a, b] = areasum(zeros(5, 0), y, e, 0, 1)',       'Input #1 must have at least 5 elements.'
-  '[a, b] = areasum(x, zeros(4, 0), e, 0, 1)',       'Input #2 must have at least 4 elements.'
-  % x and y are read by their row counts: rows end the call, x named first.
+  % A y of no column is no spectrum: e must be no spectrum of as many rows.
+  '[a, b] = areasum(x, zeros(4, 0), e, 0, 1)',       'Input #3 must be 4-by-0 (it is 5-by-1).'
+  % x and y are read by their row counts: rows end the call, x named first,
+  % the hint naming the input at fault.
   '[a, b] = areasum(x'', y'', e'', 0, 1)',           'Input #1 must be a column vector (it is 1-by-5): pass x(:).'
-  '[a, b] = areasum(x, y'', e, 0, 1)',               'Input #2 must be a column vector (it is 1-by-5): pass x(:).'
+  '[a, b] = areasum(x, y'', e, 0, 1)',               'Input #2 must be a column vector (it is 1-by-5): pass y(:).'
   '[a, b] = areasum(x'', y, e(1:2), 0, 1)',          'Input #1 must be a column vector (it is 1-by-5): pass x(:).'
   '[a, b] = areasum(x, y, single(e), 0, 1:2)',       'Input #3 must be a real double array.'
   '[a, b] = areasum(zeros(1, 0), y, e, 0, 1)',       'Input #1 must have at least 1 elements.'
@@ -40,7 +42,13 @@ refused = {
   '[a, b] = areasum((10:-1:0)'', ones(10, 1), ones(10, 1), 2, 5)', ascending(2), 'notAscending'
   '[a, b] = areasum([0; 1; 2; 3; NaN], y, e, 0, 1)',      ascending(5), 'notAscending'
   '[a, b] = areasum(x, y, e, NaN, 1)',                    'Input #4 must be a number (it is NaN).', 'notFinite'
-  '[a, b] = areasum(x, y, e, [], [NaN 1])',               'Input #5 must be a number (it is NaN).', 'notFinite'
+  '[a, b] = areasum(x, y, e, [], NaN)',                   'Input #5 must be a number (it is NaN).', 'notFinite'
+  % Beside one spectrum a limit has one element: more are the limits of as many spectra.
+  '[a, b] = areasum(x, y, e, [], [NaN 1])',               'Input #5 must have 1 element (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  '[a, b] = areasum(x, y, e, [0.5 9 9], 3.5)',            'Input #4 must have 1 element (it has 3); for 3 spectra, give y and e 3 columns.', 'notMatched'
+  '[a, b] = areasum(x, y, e, 0.5, [3.5; -9])',            'Input #5 must have 1 element (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  % Nor is x a matrix beside one spectrum: reading its first column would drop the rest.
+  '[a, b] = areasum([0 5; 1 6], 2, 1, [], [])',           'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
   '[a, b] = areasum(x, y, [e; 1], 0, 1)',                 'Input #3 must have 5 elements (it has 6).', 'notMatched'
   '[a, b] = areasum(x, 2, [1 1], 0, 1)',                  'Input #3 must have 1 elements (it has 2).', 'notMatched'
 };
@@ -61,13 +69,13 @@ expect_near('empty xhi runs to the last boundary', [a, b], [2, 0.5]);
 [a, b] = checked_call('areasum', x, y, e, zeros(0, 3), []);
 expect_near('both empty integrate the whole data', [a, b], [12, sqrt(14) / 2]);
 
-% Only the first element of a limit counts.
-[a, b] = checked_call('areasum', x, y, e, [0.5 9 9], [3.5; -9]);
-expect_near('longer limits use their first element', [a, b], [9, sqrt(41) / 4]);
+% A limit of several elements is one per spectrum, as a row or a column.
+[a, b] = checked_call('areasum', x, [y y], [e e], [0.5 1.5], [3.5; 3.5]);
+expect_near('a limit per spectrum', [a; b], [9, 7; sqrt(41) / 4, sqrt(25) / 4]);
 
-% A 2-by-2 x gives 2 boundaries, read in column order: 0 and 1, not 0 and 5.
-[a, b] = checked_call('areasum', [0 5; 1 6], 2, 1, [], []);
-expect_near('matrix x read in column order', [a, b], [2, 1]);
+% A matrix x is one column of boundaries per spectrum: 0 1 2, then 5 6 8.
+[a, b] = checked_call('areasum', [0 5; 1 6; 2 8], [2 3; 1 1], ones(2), [], []);
+expect_near('matrix x read by columns', [a; b], [3, 5; sqrt(2), sqrt(5)]);
 
 % A row x ends the call before the kernel prints anything; e, read for its
 % elements only, may be a row.

@@ -45,7 +45,8 @@ printed = {
   '[a, b] = areasum(px, py, pe, [], -0.5)',     {p(hi_below)},                        status, [],  []
   '[a, b] = areasum(px, py, pe, 3, 2)',         {p('Lower integration limit greater than upper integration limit')}, status, [], []
   '[a, b] = areasum(hx, hy, he, 3, 2)',         {h('Lower integration limit greater than upper integration limit')}, status, [], []
-  '[a, b] = areasum([0; 1; 2], hy, he, 0, 1)',  {h('Sizes of x and signal arrays do not correspond')}, status, [], []
+  '[a, b] = areasum((0:5)'', hy, he, 0, 1)',    {h('Sizes of x and signal arrays do not correspond')}, status, [], []
+  '[a, b] = areasum([0; 1; 2], hy, he, 0, 1)',  {},                                   'Input #1 must have at least 4 elements.', [], []
   '[a, b] = areasum(1, zeros(0, 1), [], 0, 1)', {h('Must have at least one bin to perform integration')}, status, [], []
   '[a, b] = areasum(1, 2, 3, 0, 1)',            {p('Must have at least two data points to perform integration')}, status, [], []
 };

@@ -64,6 +64,13 @@ refused = {
   call(three, with(2, '[y; 1]')),                                'Input #2 must have 4 elements (it has 5).', 'notMatched'
   call(three, with(3, '[e, e]')),                                'Input #3 must have 4 elements (it has 8).', 'notMatched'
   '[a, b, c] = axisconv([], [], 1, ''t'', 0, 0, 10, 4, 0.5, 0, ''t'')', 'Input #3 must have 0 elements (it has 1).', 'notMatched'
+  % Beside one spectrum a parameter has one element, and emode, shared by all
+  % spectra, is never a row of several.
+  call(three, with(6, '[0, 7]')),                                'Input #6 must have 1 element (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  call(three, with(7, '[10; -1]')),                              'Input #7 must have 1 element (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  call(three, with(5, '[0 9]')),                                 'Input #5 must have 1 column (it has 2); every spectrum shares it.', 'notMatched'
+  % A row y is refused as a row, named as y.
+  call(three, [with(2, 'y''')(1:2), with(3, 'e''')(3:end)]),     'Input #2 must be a column vector (it is 1-by-4): pass y(:).', 'notColumn'
 };
 for k = 1:rows(refused)
   expect_printed(refused{k, 1}, {}, refused{k, 2});
@@ -77,14 +84,10 @@ expect_printed('[a, b, c] = axisconv([3; 1; 2], [5; 6], [1; 2], ''x'', 0, 0, 10,
                {'ERROR: Check validity of input and/or output units for units conversion'}, ...
                sprintf('%-80s', 'Problems with input pars (IERR =   -100)'));
 
-% Only the first element of a parameter is read.
-[a, b, c] = checked_call('axisconv', x, y, e, 't', [0; 9], [0, 7], [10; -1], 4, 0.5, 0, 'lam');
+% Only the first element of a column emode is read.
+[a, b, c] = checked_call('axisconv', x, y, e, 't', [0; 9], 0, 10, 4, 0.5, 0, 'lam');
 [a1, b1, c1] = axisconv(x, y, e, 't', 0, 0, 10, 4, 0.5, 0, 'lam');
-tally(isequal({a, b, c}, {a1, b1, c1}), 'parameters are read for their first element');
-
-% A row y is one spectrum per column, of one bin each, which x does not match.
-expect_identifier('[a, b, c] = axisconv(x, y'', e'', ''t'', 0, 0, 10, 4, 0.5, 0, ''lam'')', ...
-                  'tofspec:axisconv:notMatched');
+tally(isequal({a, b, c}, {a1, b1, c1}), 'emode is read for its first element');
 
 % A scalar x is one boundary.
 [a, b, c] = checked_call('axisconv', 1000, [], [], 't', 0, 0, 10, 4, 0.5, 0, 't');

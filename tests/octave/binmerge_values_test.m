@@ -18,11 +18,20 @@ for k = 1:rows(cases)
   expect_near([label ' eout'], eout, eout_expected);
 end
 
-% Only the first element of each limit and of the width is read.
-[xout, yout, eout] = checked_call('binmerge', (0:5)', (1:5)', ones(5, 1), [0 3], [2; 9], [5 1]);
+% A column of limits or widths is read for its first element. A row of them
+% would be one per spectrum, but all spectra share them, and a matrix x beside
+% one spectrum would be the x of several: both are refused.
+[xout, yout, eout] = checked_call('binmerge', (0:5)', (1:5)', ones(5, 1), [0; 3], [2; 9], [5; 1]);
 expect_near('first elements of the scalars', [xout; yout; eout], [0; 2; 4; 1.5; 3.5; h; h]);
-[xout, yout, eout] = checked_call('binmerge', [0 9; 1 9; 2 9], [1; 3], [1; 1], 0, 1, 2);
-expect_near('a matrix x uses its first column', [xout; yout], [0; 1; 2; 1; 3]);
+expect_refusal('[xout, yout, eout] = binmerge((0:5)'', (1:5)'', ones(5, 1), [0 3], 2, 5)', ...
+               'Input #4 must have 1 column (it has 2); every spectrum shares it.', ...
+               'tofspec:binmerge:notMatched');
+expect_refusal('[xout, yout, eout] = binmerge((0:5)'', (1:5)'', ones(5, 1), 0, 2, [5 1])', ...
+               'Input #6 must have 1 column (it has 2); every spectrum shares it.', ...
+               'tofspec:binmerge:notMatched');
+expect_refusal('[xout, yout, eout] = binmerge([0 9; 1 9; 2 9], [1; 3], [1; 1], 0, 1, 2)', ...
+               'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', ...
+               'tofspec:binmerge:notMatched');
 % A matrix is one spectrum per column, each with its own x here.
 [xout, yout, eout] = checked_call('binmerge', [0 0; 1 0.5; 2 2], [1 7; 3 7], [1 1; 1 1], 0, 1, 2);
 [x1, y1, e1] = binmerge([0; 1; 2], [1; 3], [1; 1], 0, 1, 2);

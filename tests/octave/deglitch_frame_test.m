@@ -21,7 +21,7 @@ cases = {
   % Lengths, in input order: x, y, e, then options, the selector, then values.
   '[a, b] = deglitch(x(1:2), y, e, o, v)',                   'Input #1 must have at least 5 elements.'
   '[a, b] = deglitch(zeros(4, 0), y, e, o, v)',              'Input #1 must have at least 4 elements.'
-  '[a, b] = deglitch(x, zeros(4, 0), e, o, v)',              'Input #2 must have at least 4 elements.'
+  '[a, b] = deglitch(x, zeros(4, 0), e, o, v)',              'Input #3 must be 4-by-0 (it is 4-by-1).'
   '[a, b] = deglitch(x, y, e(1:3), [0 0 0], [])',            'Input #3 must have at least 4 elements.'
   '[a, b] = deglitch(x, y, e, [0 0 0], [])',                 'Input #4 must have at least 4 elements.'
   '[a, b] = deglitch(x, y, e, [2 0 0], [])',                 'Input #4 must have at least 4 elements.'
@@ -35,25 +35,31 @@ cases = {
   '[a, b] = deglitch(x, y, e, [1 1 1 0], [0 50])',           'Input #5 must have at least 3 elements.'
   '[a, b] = deglitch(x, y, e, [0 0 0 1], [0 0 2])',          'Input #5 must have at least 4 elements.'
   % x and y are read by their row counts: rows end the call, after the classes
-  % and before any length; options and values are read for their elements.
+  % and before any length, the hint naming the input at fault; options and
+  % values are read for their elements.
   '[a, b] = deglitch(x'', y'', e'', o, v)',                   'Input #1 must be a column vector (it is 1-by-4): pass x(:).'
-  '[a, b] = deglitch(x, y'', e(1:2), [0 0], v)',             'Input #2 must be a column vector (it is 1-by-4): pass x(:).'
+  '[a, b] = deglitch(x, y'', e(1:2), [0 0], v)',             'Input #2 must be a column vector (it is 1-by-4): pass y(:).'
   '[a, b] = deglitch(1:3, [], [], [0 0 0], [])',             'Input #1 must be a column vector (it is 1-by-3): pass x(:).'
   '[a, b] = deglitch(x'', y, e, o, single(v))',              'Input #5 must be a real double array.'
-  '[a, b] = deglitch(x, zeros(1, 0), e, o, v)',              'Input #2 must have at least 1 elements.'
+  % A y of no column is no spectrum: e must be no spectrum of as many rows.
+  '[a, b] = deglitch(x, zeros(1, 0), e, o, v)',              'Input #3 must be 1-by-0 (it is 4-by-1).'
 };
 for k = 1:rows(cases)
   expect_error(cases{k, 1}, cases{k, 2});
 end
 
 % Inputs that would give a wrong answer: x of another length than the values
-% (or their boundaries), e of another length than y, a NaN abscissa; after the
-% checks of options and values. x may descend.
+% (or their boundaries) or of several columns beside one spectrum, e of another
+% length than y, a NaN abscissa, options or values of one column per spectrum;
+% after the checks of options and values. x may descend, and options and values
+% may be a column.
 refused = {
   % call as typed                                         expected text, identifier
   '[a, b] = deglitch((1:11)'', y, e, o, v)',              'Input #1 must have 5 elements (it has 11).', 'notMatched'
   '[a, b] = deglitch(x, y, [e; 1], o, v)',                'Input #3 must have 4 elements (it has 5).', 'notMatched'
-  '[a, b] = deglitch([x, x], y, e, o, v)',                'Input #1 must have 4 elements (it has 8).', 'notMatched'
+  '[a, b] = deglitch([x, x], y, e, o, v)',                'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  '[a, b] = deglitch(x, y, e, [o; o], v)',                'Input #4 must have 1 column (it has 4); every spectrum shares it.', 'notMatched'
+  '[a, b] = deglitch(x, y, e, o, [v; v])',                'Input #5 must have 1 column (it has 2); every spectrum shares it.', 'notMatched'
   '[a, b] = deglitch([1; 2; NaN; 4], y, e, o, v)',        'Input #1 must hold no NaN (element 3 is NaN).', 'notFinite'
   '[a, b] = deglitch((1:11)'', y, e, o, 50)',             'Input #5 must have at least 2 elements.', 'tooShort'
   '[a, b] = deglitch((1:11)'', y, e, [2 0 0 0], v)',      'Options must combine to a selector from 0 to 15.', 'options'
@@ -63,6 +69,9 @@ for k = 1:rows(refused)
 end
 [a, b] = checked_call('deglitch', flipud(x), y, e, o, v);
 tally(isequal(size([a, b]), [4 2]), 'descending x passes');
+[a1, b1] = checked_call('deglitch', x, y, e, o', v');
+[a, b] = deglitch(x, y, e, o, v);
+tally(isequal([a1, b1], [a, b]), 'options and values as columns give what rows give');
 
 % Every point removed ends the call with the status message, padded to 80.
 status = @(value) sprintf('%-80s', sprintf('All data removed by UNSPIKE (IERR = %6d    )', value));

@@ -23,11 +23,13 @@ for fn = {'gradone', 'gradtwo'}
     ['[a, b] = ' f '(x(1:2), y, e)'],                'Input #1 must have at least 5 elements.'
     ['[a, b] = ' f '([], y, e)'],                    'Input #1 must have at least 5 elements.'
     ['[a, b] = ' f '(zeros(4, 0), y, e)'],           'Input #1 must have at least 4 elements.'
-    ['[a, b] = ' f '(x, zeros(4, 0), e)'],           'Input #2 must have at least 4 elements.'
+    % A y of no column is no spectrum: e must be no spectrum of as many rows.
+    ['[a, b] = ' f '(x, zeros(4, 0), e)'],           'Input #3 must be 4-by-0 (it is 4-by-1).'
     % x and y are read by their row counts: rows end the call, after the classes
-    % and before any length (with an empty y too).
+    % and before any length (with an empty y too), the hint naming the input at
+    % fault.
     ['[a, b] = ' f '(x'', y'', e'')'],                  'Input #1 must be a column vector (it is 1-by-4): pass x(:).'
-    ['[a, b] = ' f '(x, y'', [])'],                     'Input #2 must be a column vector (it is 1-by-4): pass x(:).'
+    ['[a, b] = ' f '(x, y'', [])'],                     'Input #2 must be a column vector (it is 1-by-4): pass y(:).'
     ['[a, b] = ' f '(linspace(0, 1, 100), y, e)'],   'Input #1 must be a column vector (it is 1-by-100): pass x(:).'
     ['[a, b] = ' f '(1:7, [], [])'],                 'Input #1 must be a column vector (it is 1-by-7): pass x(:).'
     ['[a, b] = ' f '(ones(1, 1, 11), y, e)'],        'Input #1 must be a column vector (it is 1-by-1-by-11): pass x(:).'
@@ -39,11 +41,13 @@ for fn = {'gradone', 'gradtwo'}
   end
 
   % Inputs that would give a wrong answer: x of another length than the values
-  % (or their boundaries), e of another length than y, a NaN abscissa.
+  % (or their boundaries) or of several columns beside one spectrum, e of
+  % another length than y, a NaN abscissa.
   refused = {
     % call as typed                                  expected text, identifier
     ['[a, b] = ' f '((1:11)'', [1; 4; 9], ones(3, 1))'], 'Input #1 must have 4 elements (it has 11).', 'notMatched'
-    ['[a, b] = ' f '([0 2 4; 1 3 5], [1; 2; 5], e(1:3))'], 'Input #1 must have 4 elements (it has 6).', 'notMatched'
+    ['[a, b] = ' f '([0 2 4; 1 3 5], [1; 2; 5], e(1:3))'], 'Input #1 must have 1 column (it has 3); for 3 spectra, give y and e 3 columns.', 'notMatched'
+    ['[a, b] = ' f '([0 2; 1 3], [1; 2; 5], e(1:3))'],  'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
     ['[a, b] = ' f '([x; 5; 6], y, e)'],               'Input #1 must have 5 elements (it has 6).', 'notMatched'
     ['[a, b] = ' f '(x, y, [e; 1])'],                  'Input #3 must have 4 elements (it has 5).', 'notMatched'
     ['[a, b] = ' f '(1, 4, [1 2])'],                   'Input #3 must have 1 elements (it has 2).', 'notMatched'
@@ -91,11 +95,12 @@ for fn = {'gradone', 'gradtwo'}
   tally(isequal([yd, ed], [yd_column, ed_column]), [f ' row e gives what the column gives']);
   expect_identifier(['[a, b] = ' f '(x, y'', e)'], ['tofspec:' f ':notColumn']);
 
-  % A 2-by-2 x of 4 boundaries is read in column order; x may descend, and may
-  % reach infinities.
-  [yd, ed] = checked_call(f, [0 2; 1 3], [1; 2; 5], [1; 1; 1]);
+  % A matrix x beside as many spectra is read by columns, one x each; x may
+  % descend, and may reach infinities.
+  [yd, ed] = checked_call(f, [0 4; 1 3; 2 2; 3 1], [1 1; 2 2; 5 5], ones(3, 2));
   [yd_column, ed_column] = feval(f, [0; 1; 2; 3], [1; 2; 5], [1; 1; 1]);
-  expect_near([f ' matrix x read in column order'], [yd, ed], [yd_column, ed_column]);
+  [yd_down, ed_down] = feval(f, [4; 3; 2; 1], [1; 2; 5], [1; 1; 1]);
+  expect_near([f ' matrix x read by columns'], [yd, ed], [yd_column, yd_down, ed_column, ed_down]);
   [yd, ed] = checked_call(f, [4; 3; 2; 1], y, e);
   [yd, ed] = checked_call(f, [-Inf; 1; 2; Inf], y, e);
 

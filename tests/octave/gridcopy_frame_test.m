@@ -21,14 +21,16 @@ cases = {
   '[a, b] = gridcopy(x, y(1), e, xo)',              'Input #2 must have at least 2 elements.'
   '[a, b] = gridcopy(x, y, [], xo)',                'Input #3 must have at least 2 elements.'
   '[a, b] = gridcopy(zeros(3, 0), y, e, xo)',       'Input #1 must have at least 3 elements.'
-  '[a, b] = gridcopy(x, zeros(2, 0), e, xo)',       'Input #2 must have at least 2 elements.'
+  % A y of no column is no spectrum: e must be no spectrum of as many rows.
+  '[a, b] = gridcopy(x, zeros(2, 0), e, xo)',       'Input #3 must be 2-by-0 (it is 2-by-1).'
   '[a, b] = gridcopy(x, y, e, zeros(2, 0))',        'Input #4 must have at least 2 elements.'
-  % x and xout are read by their row counts: rows end the call, after the classes
-  % and before any length.
+  % x, y and xout are read by their row counts: rows end the call, after the
+  % classes and before any length, the hint naming the input at fault.
   '[a, b] = gridcopy(x'', y, e, xo)',               'Input #1 must be a column vector (it is 1-by-3): pass x(:).'
-  '[a, b] = gridcopy(x, y, e, xo'')',               'Input #4 must be a column vector (it is 1-by-2): pass x(:).'
+  '[a, b] = gridcopy(x, y, e, xo'')',               'Input #4 must be a column vector (it is 1-by-2): pass xout(:).'
   '[a, b] = gridcopy(x'', y, e, xo'')',              'Input #1 must be a column vector (it is 1-by-3): pass x(:).'
-  '[a, b] = gridcopy(x, y, [], 0:0.5:2)',           'Input #4 must be a column vector (it is 1-by-5): pass x(:).'
+  '[a, b] = gridcopy(x, y, [], 0:0.5:2)',           'Input #4 must be a column vector (it is 1-by-5): pass xout(:).'
+  '[a, b] = gridcopy(x, y'', e'', xo)',              'Input #2 must be a column vector (it is 1-by-2): pass y(:).'
   '[a, b] = gridcopy(x, y, single(e), xo'')',        'Input #3 must be a real double array.'
   '[a, b] = gridcopy(zeros(1, 0), y, e, xo)',       'Input #1 must have at least 1 elements.'
   '[a, b] = gridcopy(x, y, e, zeros(1, 0))',        'Input #4 must have at least 1 elements.'
@@ -72,12 +74,13 @@ end
 [yout, eout] = checked_call('gridcopy', x, y, e, xo);
 expect_near('works after a failed call', [yout, eout], [2, sqrt(2) / 2]);
 
-% A row y is one spectrum per column, of one bin each here: x has two bins.
-expect_identifier('[a, b] = gridcopy(x, y'', e'', xo)', 'tofspec:gridcopy:notMatched');
+% A row y is refused as a row, as in every module.
+expect_identifier('[a, b] = gridcopy(x, y'', e'', xo)', 'tofspec:gridcopy:notColumn');
 expect_identifier('[a, b] = gridcopy(x, y, e, xo'')', 'tofspec:gridcopy:notColumn');
 
 % Inputs that would give a wrong answer: x or xout with a NaN or a fall, y and
-% e of another length than the bins of x.
+% e of another length than the bins of x, a matrix x or xout beside one
+% spectrum (reading its first column would drop the rest).
 ascending = @(k, i) sprintf('Input #%d must be in ascending order (element %d is NaN or below element %d).', k, i, i - 1);
 refused = {
   % call as typed                                              expected text, identifier
@@ -88,17 +91,16 @@ refused = {
   '[a, b] = gridcopy((0:3)'', [1; 2; 3], [1; 1; 1], [0; 1; 2; NaN])', ascending(4, 4), 'notAscending'
   '[a, b] = gridcopy(x, [y; 1], e, xo)',                         'Input #2 must have 2 elements (it has 3).', 'notMatched'
   '[a, b] = gridcopy(x, y, [e; 1], xo)',                         'Input #3 must have 2 elements (it has 3).', 'notMatched'
+  '[a, b] = gridcopy([0 7; 1 8; 2 9], y, e, xo)',                'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  '[a, b] = gridcopy(x, y, e, [0 4; 2 4])',                      'Input #4 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
 };
 for k = 1:rows(refused)
   expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:gridcopy:' refused{k, 3}]);
 end
 
-% Repeated and infinite boundaries pass; beside a single spectrum, a matrix x
-% or xout is read for its first column's worth of elements, in column order.
+% Repeated and infinite boundaries pass.
 [yout, eout] = checked_call('gridcopy', [0; 1; 1; 2], [2; 7; 4], [1; 1; 1], [-Inf; 0; 2; Inf]);
 expect_near('repeated and infinite boundaries', yout(2), 3);
-[yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1; 3], [1; 1], [0 4; 2 4]);
-expect_near('matrix x and xout use their first column', [yout, eout], [2, sqrt(2) / 2]);
 
 % A matrix is one spectrum per column, each with its own x and xout here.
 [yout, eout] = checked_call('gridcopy', [0 7; 1 8; 2 9], [1 5; 3 6], [1 1; 1 1], [0 4; 2 4]);

@@ -20,12 +20,13 @@ cases = {
   '[a, b, c] = gridlay(x, y, e(1:2), d)',           'Input #3 must have at least 5 elements.'
   '[a, b, c] = gridlay(zeros(6, 0), y, e, d)',      'Input #1 must have at least 6 elements.'
   '[a, b, c] = gridlay(x, y, e, zeros(5, 0))',      'Input #4 must have at least 5 elements.'
-  % x and the descriptor are read by their row counts: rows end the call, after
-  % the classes and before any length.
+  % x, y and the descriptor are read by their row counts: rows end the call,
+  % after the classes and before any length, the hint naming the input at fault.
   '[a, b, c] = gridlay(x'', y, e, d)',               'Input #1 must be a column vector (it is 1-by-6): pass x(:).'
-  '[a, b, c] = gridlay(x, y, e, [1000 10 20000])',  'Input #4 must be a column vector (it is 1-by-3): pass x(:).'
-  '[a, b, c] = gridlay(x, y, e, [0 0.5 1])',        'Input #4 must be a column vector (it is 1-by-3): pass x(:).'
-  '[a, b, c] = gridlay(x, y(1:2), e, d'')',          'Input #4 must be a column vector (it is 1-by-5): pass x(:).'
+  '[a, b, c] = gridlay(x, y, e, [1000 10 20000])',  'Input #4 must be a column vector (it is 1-by-3): pass xbounds(:).'
+  '[a, b, c] = gridlay(x, y, e, [0 0.5 1])',        'Input #4 must be a column vector (it is 1-by-3): pass xbounds(:).'
+  '[a, b, c] = gridlay(x, y(1:2), e, d'')',          'Input #4 must be a column vector (it is 1-by-5): pass xbounds(:).'
+  '[a, b, c] = gridlay(x, y'', e'', d)',              'Input #2 must be a column vector (it is 1-by-5): pass y(:).'
   '[a, b, c] = gridlay(x'', y, e, single(d))',       'Input #4 must be a real double array.'
   '[a, b, c] = gridlay(x, y, e, zeros(1, 0))',      'Input #4 must have at least 1 elements.'
 };
@@ -60,7 +61,8 @@ for k = 1:rows(printed)
 end
 
 % Inputs that would give a wrong answer: x with a NaN or a fall, y and e of
-% another length than the bins of x. Repeated and infinite boundaries pass.
+% another length than the bins of x, a matrix x beside one spectrum, a
+% descriptor of one column per spectrum. Repeated and infinite boundaries pass.
 ascending = @(i) sprintf('Input #1 must be in ascending order (element %d is NaN or below element %d).', i, i - 1);
 refused = {
   % call as typed                                              expected text, identifier
@@ -70,6 +72,8 @@ refused = {
   '[a, b, c] = gridlay(x, [y; 6], e, d)',                        'Input #2 must have 5 elements (it has 6).', 'notMatched'
   '[a, b, c] = gridlay(x, y, [e; 1], d)',                        'Input #3 must have 5 elements (it has 6).', 'notMatched'
   '[a, b, c] = gridlay(x, [y; y], [e; e], d)',                   'Input #2 must have 5 elements (it has 10).', 'notMatched'
+  '[a, b, c] = gridlay([x x], y, e, d)',                         'Input #1 must have 1 column (it has 2); for 2 spectra, give y and e 2 columns.', 'notMatched'
+  '[a, b, c] = gridlay(x, y, e, [d d])',                         'Input #4 must have 1 column (it has 2); every spectrum shares it.', 'notMatched'
 };
 for k = 1:rows(refused)
   expect_refusal(refused{k, 1}, refused{k, 2}, ['tofspec:gridlay:' refused{k, 3}]);
@@ -77,11 +81,14 @@ end
 [a, b, c] = checked_call('gridlay', [-Inf; 0; 1; 1; 2; Inf], y, e, [0; 1; 2]);
 tally(isequal(a, [0; 1; 2]), 'repeated and infinite boundaries pass');
 
-% An x of fewer than two rows: the boundaries are built, the rebin refuses.
+% An x of fewer than two rows beside an empty y: the boundaries are built, the
+% rebin refuses. Beside values, x is too short for them and named.
 rebinning = sprintf('%-80s', 'Problems rebinning (IERR =   -100    )');
 input_line = {'Check sizes of input arrays (rebin_1d_hist)'};
 expect_printed('[a, b, c] = gridlay(1, [], [], [0; 0.5; 1])', input_line, rebinning);
 expect_printed('[a, b, c] = gridlay([], [], [], [0; 0; 1])', input_line, rebinning);
+expect_printed('[a, b, c] = gridlay(1, y, e, d)', {}, 'Input #1 must have at least 6 elements.');
+expect_identifier('[a, b, c] = gridlay(1, y, e, d)', 'tofspec:gridlay:tooShort');
 expect_printed('[a, b, c] = gridlay(x, y, e, d)', {}, '');
 
 try
@@ -95,7 +102,7 @@ end
 [xout, yout, eout] = checked_call('gridlay', x, y, e, d);
 expect_near('works after a failed call', xout, [0; 1; 2; 2.5; 3; 4.5; 5]);
 
-% A row y is one spectrum per column, of one bin each, which x does not match.
-expect_identifier('[a, b, c] = gridlay(x, y'', e'', d)', 'tofspec:gridlay:notMatched');
+% A row y is refused as a row, as in every module.
+expect_identifier('[a, b, c] = gridlay(x, y'', e'', d)', 'tofspec:gridlay:notColumn');
 expect_identifier('[a, b, c] = gridlay(x, y, e, d'')', 'tofspec:gridlay:notColumn');
 finish_tests();

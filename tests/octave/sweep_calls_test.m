@@ -6,8 +6,10 @@
 1;
 
 function table = read_module_table(path)
-  table = struct('name', {}, 'n_in', {}, 'n_out', {}, 'usage', {}, 'outputs', {}, ...
-                 'chars', {}, 'columns', {}, 'prefixes', {}, 'texts', {}, 'blanks', {});
+  table = struct('name', {}, 'n_in', {}, 'n_out', {}, 'names', {}, 'usage', {}, ...
+                 'outputs', {}, 'chars', {}, 'columns', {}, 'abscissae', {}, ...
+                 'parameters', {}, 'values', {}, 'vectors', {}, 'prefixes', {}, ...
+                 'texts', {}, 'blanks', {});
   fid = fopen(path, 'r');
   while true
     line = fgetl(fid);
@@ -23,23 +25,26 @@ function table = read_module_table(path)
     k = find(strcmp({table.name}, name));
     if isempty(k)
       k = numel(table) + 1;
-      table(k) = struct('name', name, 'n_in', -1, 'n_out', -1, 'usage', '', ...
-                        'outputs', '', 'chars', [], 'columns', [], 'prefixes', {{}}, ...
-                        'texts', {{}}, 'blanks', true);
+      table(k) = struct('name', name, 'n_in', -1, 'n_out', -1, 'names', {{}}, ...
+                        'usage', '', 'outputs', '', 'chars', [], 'columns', [], ...
+                        'abscissae', [], 'parameters', [], 'values', [], 'vectors', [], ...
+                        'prefixes', {{}}, 'texts', {{}}, 'blanks', true);
     end
     switch key
       case 'counts'
         n = sscanf(value, '%d');
         table(k).n_in = n(1);
         table(k).n_out = n(2);
+      case 'names'
+        table(k).names = strsplit(strtrim(value), ' ');
       case 'usage'
         table(k).usage = quoted{1};
       case 'outputs'
         table(k).outputs = quoted{1};
       case 'chars'
         table(k).chars = sscanf(value, '%d')';
-      case 'columns'
-        table(k).columns = sscanf(value, '%d')';
+      case {'columns', 'abscissae', 'parameters', 'values', 'vectors'}
+        table(k).(key) = sscanf(value, '%d')';
       case 'prefix'
         table(k).prefixes{end + 1} = quoted{1};
       case 'text'
@@ -155,7 +160,9 @@ end
 % The identifier that the frame's texts of refused values carry, '' for others.
 function why = frame_reason(text)
   why = '';
-  if ~isempty(regexp(text, '^Input #[0-9]+ must have [0-9]+ elements \(it has [0-9]+\)\.$', 'once'))
+  if ~isempty(regexp(text, '^Input #[0-9]+ must have [0-9]+ elements \(it has [0-9]+\)\.$', 'once')) ...
+     || ~isempty(regexp(text, '^Input #[0-9]+ must have 1 (column|element) \(it has [0-9]+\); ', 'once')) ...
+     || ~isempty(regexp(text, '^Input #[0-9]+ must be [0-9]+-by-[0-9]+ \(it is ', 'once'))
     why = 'notMatched';
   elseif ~isempty(regexp(text, '^Input #[0-9]+ must be in ascending order', 'once'))
     why = 'notAscending';
@@ -189,22 +196,30 @@ y = [1; 4; 9; 16];
 e = ones(4, 1);
 h = (0:4)';
 tooshort = @(k, n) sprintf('Input #%d must have at least %d elements.', k, n);
-notcolumn = @(k, n) sprintf('Input #%d must be a column vector (it is 1-by-%d): pass x(:).', k, n);
-% A matrix y is a set of spectra, which e must match.
+% The hint names the input at fault, as the module's help names it.
+input_name = @(name, k) modules(strcmp({modules.name}, name)).names{k};
+notcolumn = @(name, k, n) sprintf('Input #%d must be a column vector (it is 1-by-%d): pass %s(:).', ...
+                                  k, n, input_name(name, k));
+% A matrix y is a set of spectra, which e must match; beside one spectrum, an
+% input given per spectrum has one column or element, and one that every
+% spectrum shares is never a matrix.
 unmatched = 'Input #3 must be 4-by-2 (it is 4-by-1).';
 notmatched = @(k, n, m) sprintf('Input #%d must have %d elements (it has %d).', k, n, m);
+percolumn = @(k, n) sprintf('Input #%d must have 1 column (it has %d); for %d spectra, give y and e %d columns.', k, n, n, n);
+perelement = @(k, n) sprintf('Input #%d must have 1 element (it has %d); for %d spectra, give y and e %d columns.', k, n, n, n);
+shared = @(k, n) sprintf('Input #%d must have 1 column (it has %d); every spectrum shares it.', k, n);
 hasnan = @(k, i) sprintf('Input #%d must hold no NaN (element %d is NaN).', k, i);
 % For each module: a call that returns normally, and what replacing each input
 % by [], a row, a two-column matrix, NaN or its reverse gives ('' a normal
 % return; the derivatives take x in either direction). A module
 % without value rows is held to its texts only.
 calls = {
-  'gradone',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
-                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
-                          tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
-  'gradtwo',  {x, y, e}, {tooshort(1, 5),      notcolumn(1, 4), notmatched(1, 4, 8), hasnan(1, 1), ''
-                          notmatched(3, 0, 4), notcolumn(2, 4), unmatched,           '', ''
-                          tooshort(3, 4),      '',              notmatched(3, 4, 8), '', ''}
+  'gradone',  {x, y, e}, {tooshort(1, 5),      notcolumn('gradone', 1, 4), percolumn(1, 2), hasnan(1, 1), ''
+                          notmatched(3, 0, 4), notcolumn('gradone', 2, 4), unmatched,       '', ''
+                          tooshort(3, 4),      '',                         notmatched(3, 4, 8), '', ''}
+  'gradtwo',  {x, y, e}, {tooshort(1, 5),      notcolumn('gradtwo', 1, 4), percolumn(1, 2), hasnan(1, 1), ''
+                          notmatched(3, 0, 4), notcolumn('gradtwo', 2, 4), unmatched,       '', ''
+                          tooshort(3, 4),      '',                         notmatched(3, 4, 8), '', ''}
   'gridcopy', {h, x, e, (0:2:4)'}, {}
   'gridlay',  {h, x, e, [0; 1; 4]}, {}
   'binmerge', {(0:5)', (1:5)', ones(5, 1), 0, 2, 5}, {}
@@ -296,12 +311,14 @@ for c = 1:rows(calls)
 end
 tally(swept >= 2, 'at least two modules swept');
 
-% Where a module reads an input's row count (its columns in modules.txt), a row of
-% more than one element ends the call, after the class and row-count checks of
-% every input and before the lengths; y (input 2) is a set of spectra, one per
-% column, so a row y is as many spectra, which e, still a column, does not
-% match; any other input is read for its elements, so a row there gives what
-% the column gives.
+% Where a module reads an input's row count (its columns in modules.txt: x and
+% y in every module), a row of more than one element ends the call, after the
+% class and row-count checks of every input and before the lengths, with a hint
+% that names the input; any other input is read for its elements, so a row
+% there gives what the column gives. Beside the one spectrum of the good call,
+% two columns of an abscissa or two elements of a parameter are those of two
+% spectra, refused; a value or vector that every spectrum shares is one column,
+% so two columns of it are refused, while a column of two values keeps its first.
 for c = 1:rows(calls)
   [name, good] = calls{c, 1:2};
   m = modules(strcmp({modules.name}, name));
@@ -309,7 +326,9 @@ for c = 1:rows(calls)
     continue;
   end
   tally(~isempty(m.columns), [name ': columns in tests/fuzz/modules.txt']);
-  if isempty(m.columns)
+  tally(numel(m.names) == m.n_in, [name ': names in tests/fuzz/modules.txt']);
+  tally(any(m.columns == 2), [name ': y is read by its row count']);
+  if isempty(m.columns) || numel(m.names) ~= m.n_in
     continue;
   end
   id = sprintf('tofspec:%s:notColumn', name);
@@ -321,7 +340,7 @@ for c = 1:rows(calls)
     label = sprintf('%s input %d as a row', name, k);
     [text, identifier, out] = attempt(name, m.n_out, with(k, row(k)), label);
     if any(m.columns == k)
-      want = notcolumn(k, numel(good{k}));
+      want = notcolumn(name, k, numel(good{k}));
       tally(strcmp(text, want) && strcmp(identifier, id), ...
             sprintf('%s:\n  got      "%s" (%s)\n  expected "%s"', label, text, identifier, want));
       % A scalar or a 1-by-0 array is left to the later checks.
@@ -330,13 +349,35 @@ for c = 1:rows(calls)
         tally(~strcmp(identifier, id), sprintf('%s input %d as 1-by-%d: "%s"', ...
                                                name, k, numel(other{1}), text));
       end
-    elseif k == 2
-      tally(strcmp(identifier, sprintf('tofspec:%s:notMatched', name)), ...
-            sprintf('%s: "%s" (%s)', label, text, identifier));
     else
       tally(isempty(text) && isequal(cellfun(@snapshot, out, 'UniformOutput', false), ...
                                      cellfun(@snapshot, expected, 'UniformOutput', false)), ...
             sprintf('%s gives what the column gives: "%s"', label, text));
+    end
+  end
+  twice = {
+    % inputs        given as                 expected text ('' what the good call gives)
+    m.abscissae,    @(v) [v, v],             @(k) percolumn(k, 2)
+    m.parameters,   @(v) [v, v],             @(k) perelement(k, 2)
+    m.parameters,   @(v) [v; v],             @(k) perelement(k, 2)
+    m.values,       @(v) [v, v],             @(k) shared(k, 2)
+    m.values,       @(v) [v; v],             @(k) ''
+    m.vectors,      @(v) [v(:), v(:)],       @(k) shared(k, 2)
+  };
+  for t = 1:rows(twice)
+    [inputs, given, want] = twice{t, :};
+    for k = inputs
+      v = given(good{k});
+      label = sprintf('%s input %d as %d-by-%d', name, k, rows(v), columns(v));
+      [text, identifier, out] = attempt(name, m.n_out, with(k, v), label);
+      if isempty(want(k))
+        tally(isempty(text) && isequal(cellfun(@snapshot, out, 'UniformOutput', false), ...
+                                       cellfun(@snapshot, expected, 'UniformOutput', false)), ...
+              sprintf('%s keeps the first element: "%s"', label, text));
+      else
+        tally(strcmp(text, want(k)) && strcmp(identifier, sprintf('tofspec:%s:notMatched', name)), ...
+              sprintf('%s:\n  got      "%s" (%s)\n  expected "%s"', label, text, identifier, want(k)));
+      end
     end
   end
   first = m.columns(1);
@@ -351,12 +392,12 @@ for c = 1:rows(calls)
               [name ': too many rows after a row come first']);
   args = with(last, row(last));
   args{first} = row(first);
-  expect_text(m, m.n_out, args, notcolumn(first, numel(good{first})), ...
+  expect_text(m, m.n_out, args, notcolumn(name, first, numel(good{first})), ...
               [name ': the first row is named']);
   % e (input 3) is read for a length: empty, it is too short, but the row goes first.
   args = with(last, row(last));
   args{3} = [];
-  expect_text(m, m.n_out, args, notcolumn(last, numel(good{last})), ...
+  expect_text(m, m.n_out, args, notcolumn(name, last, numel(good{last})), ...
               [name ': a row comes before a short input']);
 end
 if ~isempty(getenv('TOFSPEC_SWEEP_RECORD'))
