@@ -66,6 +66,7 @@ const host::Module module{
     .checks = checks,
     .lengths = lengths,
     .sizes = sizes,
+    .sizes_from_shapes = true,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
                host::Role::shared_vector, host::Role::shared_vector},

@@ -9,6 +9,7 @@ const host::Module module{
     .checks = derivative_checks,
     .lengths = derivative_lengths,
     .sizes = derivative_sizes,
+    .sizes_from_shapes = true,
     .spectrum = [](host::Frame& f) { derivative_spectrum(f, gradone); },
     .inputs = derivative_inputs,
     .outputs = derivative_outputs,

@@ -58,6 +58,7 @@ const host::Module module{
     .checks = checks,
     .lengths = histogram_and_fourth_input_lengths,
     .sizes = sizes,
+    .sizes_from_shapes = true,
     .spectrum = spectrum,
     .inputs = {host::Role::abscissa, host::Role::spectra, host::Role::spectra,
                host::Role::abscissa},

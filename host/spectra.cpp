@@ -407,10 +407,20 @@ public:
     std::vector<std::string> lines;
     Failure failure;
     std::size_t j = block.begin;
+    // Where the sizing reads nothing but shapes, a spectrum of the shapes of
+    // the one before has its rows too.
+    const bool by_shapes = pass == Pass::sizing && module_.sizes_from_shapes;
+    ShapeKey last{};
     try {
       const LineCapture capture(lines);
       SpectrumSink sink(slots_);
       for (; j < block.end && j < lowest_failure.load(std::memory_order_relaxed); ++j) {
+        if (by_shapes) {
+          const ShapeKey key = shape_key(j);
+          if (j > block.begin && key == last)
+            continue;
+          last = key;
+        }
         lines.clear();
         const bool ok =
             pass == Pass::sizing ? size(j, block, failure) : fill(j, sink, failure);
@@ -432,6 +442,21 @@ public:
   }
 
 private:
+  // The rows of spectrum j's abscissae given per spectrum, their padding cut:
+  // all that its shapes hold beyond the call's.
+  using ShapeKey = std::array<std::size_t, most_inputs>;
+  ShapeKey shape_key(std::size_t j) const {
+    ShapeKey key{};
+    for (int k = 1; k <= std::min(call_.input_count(), most_inputs); ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      if (role(module_, k) != Role::abscissa || !shape_.per_spectrum[i])
+        continue;
+      const Input& in = call_.input(k);
+      key[i] = in.rows - trailing_nan(in.data + j * in.rows, in.rows);
+    }
+    return key;
+  }
+
   bool size(std::size_t j, Block& block, Failure& failure) {
     std::array<Input, most_inputs> views;
     spectrum_views(module_, call_, shape_, j, true, views);
@@ -664,7 +689,9 @@ void run_spectra(const Module& module, Frame& call) {
   std::vector<Block> sized;
   if (rows_per_spectrum) {
     runner.sized_checks.assign(m, 0U);
-    sized = run_blocks(runner, Pass::sizing, 0, m, shape.y_rows, call);
+    // Sizing from shapes alone reads one element or so of each column.
+    sized = run_blocks(runner, Pass::sizing, 0, m,
+                       module.sizes_from_shapes ? 1 : shape.y_rows, call);
   } else {
     sized.emplace_back().end = 1;
     runner.run(Pass::sizing, sized.front());

@@ -58,6 +58,9 @@ struct Module {
   // and sizing routines with which spectrum begins, so that a spectrum that
   // fails here fails there alike. It never reads y or e.
   Steps sizes;
+  // Whether sizes reads nothing of the inputs but their shapes, as lengths:
+  // spectra of the same shapes then have the same rows.
+  bool sizes_from_shapes = false;
   // One spectrum, from the inputs' values to its outputs.
   Steps spectrum;
   // By position, input 1 first.
