@@ -4,6 +4,7 @@
 #include "regroup/binmerge_get_marr.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tofspec::gateway {
 
@@ -52,7 +53,8 @@ void sizes(host::Frame& f) {
 }
 
 void spectrum(host::Frame& f) {
-  const std::int32_t m = new_bins(f);
+  const std::optional<std::int32_t> sized = f.sized_rows(1);
+  const std::int32_t m = sized ? *sized : new_bins(f);
   if (f.failed())
     return;
   const std::int32_t nx = f.rows(1), ny = f.rows(2);

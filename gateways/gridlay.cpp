@@ -6,6 +6,7 @@
 #include "rebin/spectrum_rebin_get_xarr.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tofspec::gateway {
 
@@ -35,7 +36,8 @@ void sizes(host::Frame& f) {
 }
 
 void spectrum(host::Frame& f) {
-  const std::int32_t m = new_boundaries(f);
+  const std::optional<std::int32_t> sized = f.sized_rows(0);
+  const std::int32_t m = sized ? *sized : new_boundaries(f);
   if (f.failed())
     return;
   const std::int32_t nx = f.rows(1), ndesc = f.rows(4);

@@ -71,9 +71,9 @@ Frame::Frame(const char* module, Call& call)
 }
 
 Frame::Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
-             unsigned exact)
+             unsigned exact, const OutputRows* sized)
     : module_(call.module_), call_(nullptr), nlhs_(call.nlhs_), nrhs_(call.nrhs_),
-      sink_(&sink), exact_(exact), text_inputs_(call.text_inputs_),
+      sink_(&sink), exact_(exact), sized_(sized), text_inputs_(call.text_inputs_),
       kept_texts_(call.kept_texts_) {
   std::copy_n(views.begin(), std::min<std::size_t>(views.size(), inputs_.size()),
               inputs_.begin());
@@ -324,6 +324,12 @@ void Frame::size_outputs(std::initializer_list<std::int32_t> rows) {
   int slot = 0;
   for (const std::int32_t r : rows)
     sink_->size(slot++, std::max<std::int32_t>(r, 0));
+}
+
+std::optional<std::int32_t> Frame::sized_rows(int slot) const {
+  if (sized_ == nullptr || slot < 0 || slot >= most_outputs)
+    return std::nullopt;
+  return static_cast<std::int32_t>((*sized_)[static_cast<std::size_t>(slot)]);
 }
 
 std::span<double> Frame::output_matrix(int slot, std::size_t rows, std::size_t columns) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -63,6 +64,9 @@ protected:
 };
 
 inline constexpr int most_inputs = 12;
+inline constexpr int most_outputs = 3;
+// The rows of each output slot of one spectrum.
+using OutputRows = std::array<std::size_t, most_outputs>;
 
 // What one call hands its module, as the host that runs it has it (mex_access.cpp,
 // oct/access.cpp).
@@ -79,8 +83,9 @@ public:
   // call's frame kept them, outputs into sink. A one-column input whose bit
   // is set in exact (bit k for input k) must have exactly the rows a length
   // check asks for.
-  Frame(const Frame& call, std::span<const Input> views, OutputSink& sink,
-        unsigned exact);
+  // sized: the rows that spectrum's sizing steps found, where they ran for it.
+  Frame(const Frame& call, std::span<const Input> views, OutputSink& sink, unsigned exact,
+        const OutputRows* sized = nullptr);
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
@@ -146,6 +151,10 @@ public:
   // A module's sizing steps: the rows of output slots 0, 1, ... (rows below 0
   // count as 0). Only where a module runs over a matrix of spectra.
   void size_outputs(std::initializer_list<std::int32_t> rows);
+  // The rows of output slot that a matrix's sizing steps found for this
+  // spectrum, where they ran for it: its own steps need not size it again.
+  // (Sizing routines print nothing unless they fail, which ends the call.)
+  std::optional<std::int32_t> sized_rows(int slot) const;
 
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }
@@ -174,6 +183,7 @@ private:
   OutputSink* sink_ = nullptr;
   unsigned exact_ = 0;
   unsigned values_checked_ = 0;
+  const OutputRows* sized_ = nullptr;
   bool failed_ = false;
   unsigned text_inputs_ = 0;
   std::array<Input, most_inputs> inputs_{};

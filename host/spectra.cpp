@@ -223,7 +223,7 @@ struct Slot {
   bool one_column = false;
 };
 
-using Rows = std::array<std::size_t, 3>;
+using Rows = OutputRows;
 
 struct Failure {
   std::size_t spectrum = 0;
@@ -399,9 +399,14 @@ public:
 
   // Spectra below this one are run; it starts beyond them all.
   std::atomic<std::size_t> lowest_failure{std::numeric_limits<std::size_t>::max()};
-  // Which inputs each spectrum's sizing has checked, by spectrum: its filling
-  // need not read them again. Empty where the sizing ran once for all.
-  std::vector<unsigned> sized_checks;
+  // What each spectrum's sizing found, by spectrum: the inputs it has checked
+  // and the rows, which its filling need not find again. Empty where the
+  // sizing ran once for all, or from shapes alone.
+  struct Sized {
+    unsigned checks = 0;
+    Rows rows{};
+  };
+  std::vector<Sized> sized;
 
   void run(Pass pass, Block& block) noexcept {
     std::vector<std::string> lines;
@@ -467,20 +472,24 @@ private:
       module_.sizes(f);
     if (f.failed())
       return failed(f, failure);
-    if (!sized_checks.empty())
-      sized_checks[j] = f.values_checked();
+    if (!sized.empty())
+      sized[j] = {f.values_checked(), sink.rows()};
     for (std::size_t s = 0; s < block.rows.size(); ++s)
       block.rows[s] = std::max(block.rows[s], sink.rows()[s]);
     return true;
   }
 
   bool fill(std::size_t j, SpectrumSink& sink, Failure& failure) {
+    // A spectrum sized on its own has passed its lengths and the checks of
+    // its sizing.
+    const Sized* own = sized.empty() ? nullptr : &sized[j];
     std::array<Input, most_inputs> views;
     spectrum_views(module_, call_, shape_, j, true, views,
-                   sized_checks.empty() ? 0U : sized_checks[j]);
+                   own == nullptr ? 0U : own->checks);
     sink.start(j);
-    Frame f(call_, views, sink, shape_.exact);
-    module_.lengths(f);
+    Frame f(call_, views, sink, shape_.exact, own == nullptr ? nullptr : &own->rows);
+    if (own == nullptr)
+      module_.lengths(f);
     if (!f.failed())
       module_.spectrum(f);
     if (f.failed())
@@ -688,7 +697,8 @@ void run_spectra(const Module& module, Frame& call) {
 
   std::vector<Block> sized;
   if (rows_per_spectrum) {
-    runner.sized_checks.assign(m, 0U);
+    if (!module.sizes_from_shapes)
+      runner.sized.assign(m, {});
     // Sizing from shapes alone reads one element or so of each column.
     sized = run_blocks(runner, Pass::sizing, 0, m,
                        module.sizes_from_shapes ? 1 : shape.y_rows, call);
