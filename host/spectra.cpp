@@ -677,21 +677,24 @@ void run_spectra(const Module& module, Frame& call) {
   // sizing alone decides them.
   const bool rows_per_spectrum = shape.any_per_spectrum();
   if (m == 0) {
-    // No spectrum: a grid of per-spectrum inputs has none to come from, and
-    // every other output its rows as one spectrum would have them.
-    const bool grid_of_spectra =
-        rows_per_spectrum && std::find(module.outputs.begin(), module.outputs.end(),
-                                       Shape::grid) != module.outputs.end();
-    Block sizing;
-    sizing.end = 1;
-    if (!grid_of_spectra) {
-      runner.run(Pass::sizing, sizing);
-      if (sizing.failure) {
-        fail_for(*sizing.failure, false);
+    // No spectrum: its outputs have the rows that one would have from the
+    // shapes, or from the values all spectra share. An input given per
+    // spectrum has no column to read, so that a grid made from one has no
+    // rows.
+    Rows rows{};
+    if (module.sizes_from_shapes || !rows_per_spectrum) {
+      std::array<Input, most_inputs> views;
+      spectrum_views(module, call, shape, 0, false, views);
+      SizingSink sink;
+      Frame f(call, views, sink, shape.exact);
+      module.sizes(f);
+      if (f.failed()) {
+        call.fail_as(f.error_identifier(), f.error_text());
         return;
       }
+      rows = sink.rows();
     }
-    create_outputs(sizing.rows);
+    create_outputs(rows);
     return;
   }
 

@@ -203,6 +203,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzzing::Call call = fuzzing::decode({data, size}, texts());
+  // A sanitizer's report stops the run before any description: ask for one
+  // first when a finding is run again.
+  static const bool describe = std::getenv("TOFSPEC_FUZZ_DESCRIBE") != nullptr;
+  if (describe)
+    std::fprintf(stderr, "%s", call.describe().c_str());
   std::string broken = fuzzing::check_call(mexFunction, texts(), call);
   if (broken.empty())
     broken = check_matrix(call);

@@ -98,6 +98,8 @@ end
 z = zeros(4, 0);
 empties = {
   @() gradone(X, z, z), 2, [4 0; 4 0]
+  @() gradone(zeros(4, 0), z, z), 2, [4 0; 4 0]
+  @() gridlay(zeros(5, 0), z, z, [0; 0.5; 4]), 3, [0 0; 0 0; 0 0]
   @() gradtwo(X(1:4), z, z), 2, [4 0; 4 0]
   @() deglitch(X(1:4), z, z, [0; 0; 0; 2], [0; 0; 0; 3]), 2, [4 0; 4 0]
   @() areasum(X, z, z, 0, 4), 2, [1 0; 1 0]
