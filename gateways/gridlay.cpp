@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tofspec::gateway {
 
@@ -35,25 +36,37 @@ void sizes(host::Frame& f) {
   f.size_outputs({m, m - 1, m - 1});
 }
 
+// Rebins onto boundaries made already.
+void rebin_onto(host::Frame& f, std::span<const double> xout) {
+  const auto m = static_cast<std::int32_t>(xout.size());
+  const auto yout = f.output_uninit(1, m - 1), eout = f.output_uninit(2, m - 1);
+  std::int32_t IERR = 0;
+  spectrum_rebin(IERR, f.rows(1), f.data(1), f.data(2), f.data(3), m, xout.data(),
+                 yout.data(), eout.data());
+  f.stop_if(IERR != 0, texts::gridlay::rebinning, IERR);
+}
+
 void spectrum(host::Frame& f) {
+  // A grid that every spectrum of a matrix shares is made by the first, from
+  // the same inputs and through the same checks: the others rebin onto it.
+  if (const auto grid = f.shared_output(0)) {
+    rebin_onto(f, *grid);
+    return;
+  }
   const std::optional<std::int32_t> sized = f.sized_rows(0);
   const std::int32_t m = sized ? *sized : new_boundaries(f);
   if (f.failed())
     return;
-  const std::int32_t nx = f.rows(1), ndesc = f.rows(4);
-  const double *x = f.data(1), *xbounds = f.data(4);
-  std::int32_t IERR = 0;
   // The routines write every element of all three (the rebin its zeros too)
   // unless they fail, and a failure ends the call: the host need not clear them.
   const auto xout = f.output_uninit(0, m);
-  const auto yout = f.output_uninit(1, m - 1), eout = f.output_uninit(2, m - 1);
-  spectrum_rebin_get_xarr(IERR, ndesc, xbounds, nx, x, m, xout.data());
+  std::int32_t IERR = 0;
+  spectrum_rebin_get_xarr(IERR, f.rows(4), f.data(4), f.rows(1), f.data(1), m,
+                          xout.data());
   f.stop_if(IERR != 0, texts::gridlay::boundaries, IERR);
   if (f.failed())
     return;
-  spectrum_rebin(IERR, nx, x, f.data(2), f.data(3), m, xout.data(), yout.data(),
-                 eout.data());
-  f.stop_if(IERR != 0, texts::gridlay::rebinning, IERR);
+  rebin_onto(f, xout);
 }
 
 // A descriptor of linear and logarithmic ranges only builds the same grid

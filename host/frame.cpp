@@ -332,6 +332,12 @@ std::optional<std::int32_t> Frame::sized_rows(int slot) const {
   return static_cast<std::int32_t>((*sized_)[static_cast<std::size_t>(slot)]);
 }
 
+std::optional<std::span<const double>> Frame::shared_output(int slot) {
+  if (failed_ || sink_ == nullptr)
+    return std::nullopt;
+  return sink_->shared(slot);
+}
+
 std::span<double> Frame::output_matrix(int slot, std::size_t rows, std::size_t columns) {
   return access::create_output(*call_, slot, rows, columns, false);
 }

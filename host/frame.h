@@ -58,6 +58,8 @@ public:
   virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
   // The rows output slot will have, from a module's sizing steps.
   virtual void size(int slot, std::int32_t rows) = 0;
+  // The output in slot as an earlier spectrum made it for all, if it did.
+  virtual std::optional<std::span<const double>> shared(int slot) = 0;
 
 protected:
   ~OutputSink() = default;
@@ -155,6 +157,10 @@ public:
   // spectrum, where they ran for it: its own steps need not size it again.
   // (Sizing routines print nothing unless they fail, which ends the call.)
   std::optional<std::int32_t> sized_rows(int slot) const;
+  // The output in slot (a grid) as the first spectrum of a matrix made it for
+  // every spectrum, where it is one column for all: a later spectrum takes it
+  // for its own instead of making it again. Empty elsewhere.
+  std::optional<std::span<const double>> shared_output(int slot);
 
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }

@@ -299,6 +299,7 @@ public:
     if (slot >= 0 && slot < static_cast<int>(rows_.size()))
       rows_[static_cast<std::size_t>(slot)] = static_cast<std::size_t>(rows);
   }
+  std::optional<std::span<const double>> shared(int) override { return std::nullopt; }
   const Rows& rows() const { return rows_; }
 
 private:
@@ -316,6 +317,7 @@ public:
     spectrum_ = spectrum;
     rows_.fill(0);
     own_.fill(false);
+    taken_.fill(false);
   }
 
   std::span<double> output(int slot, std::int32_t rows, bool zeroed) override {
@@ -339,6 +341,15 @@ public:
   }
   void size(int, std::int32_t) override {}
 
+  std::optional<std::span<const double>> shared(int slot) override {
+    const auto s = static_cast<std::size_t>(slot);
+    if (s >= slots_.size() || !slots_[s].one_column || spectrum_ == 0)
+      return std::nullopt;
+    taken_[s] = true;
+    rows_[s] = slots_[s].capacity;
+    return std::span<const double>(slots_[s].data, slots_[s].capacity);
+  }
+
   // After the spectrum returned: pads its columns, and checks that a grid
   // shared by all came out as the first one.
   bool finish(int slots) {
@@ -346,6 +357,8 @@ public:
       const auto s = static_cast<std::size_t>(slot);
       const Slot& out = slots_[s];
       if (out.one_column && spectrum_ > 0) {
+        if (taken_[s])
+          continue;
         if (rows_[s] != out.capacity ||
             (rows_[s] != 0 &&
              std::memcmp(buffers_[s].data(), out.data, rows_[s] * sizeof(double)) != 0))
@@ -365,6 +378,8 @@ private:
   std::size_t spectrum_ = 0;
   Rows rows_{};
   std::array<bool, 3> own_{};
+  // Grids that all share, taken as the first spectrum made them.
+  std::array<bool, 3> taken_{};
   std::array<std::vector<double>, 3> buffers_;
 };
 
