@@ -68,7 +68,7 @@ inline void derivative_spectrum(host::Frame& f, SpectrumDerivative differentiate
 // x shared by all spectra or one column per spectrum.
 inline constexpr std::array<host::Role, host::most_inputs> derivative_inputs = {
     host::Role::abscissa, host::Role::spectra, host::Role::spectra};
-inline constexpr std::array<host::Shape, 3> derivative_outputs = {host::Shape::spectra,
-                                                                  host::Shape::spectra};
+inline constexpr std::array<host::Shape, host::most_outputs> derivative_outputs = {
+    host::Shape::spectra, host::Shape::spectra};
 
 } // namespace tofspec::gateway

@@ -377,10 +377,10 @@ private:
   std::span<Slot> slots_;
   std::size_t spectrum_ = 0;
   Rows rows_{};
-  std::array<bool, 3> own_{};
+  std::array<bool, most_outputs> own_{};
   // Grids that all share, taken as the first spectrum made them.
-  std::array<bool, 3> taken_{};
-  std::array<std::vector<double>, 3> buffers_;
+  std::array<bool, most_outputs> taken_{};
+  std::array<std::vector<double>, most_outputs> buffers_;
 };
 
 // Spectra [begin, end), one after another, stopping at the first that fails
@@ -648,8 +648,8 @@ void run_spectra(const Module& module, Frame& call) {
     return;
   const std::size_t m = shape.m;
 
-  const int slots_used = std::min(call.output_count(), 3);
-  std::array<Slot, 3> slot_array{};
+  const int slots_used = std::min(call.output_count(), most_outputs);
+  std::array<Slot, most_outputs> slot_array{};
   const std::span<Slot> slots(slot_array.data(), static_cast<std::size_t>(slots_used));
   for (int s = 0; s < slots_used; ++s)
     slot_array[static_cast<std::size_t>(s)].one_column =

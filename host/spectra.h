@@ -65,7 +65,7 @@ struct Module {
   Steps spectrum;
   // By position, input 1 first.
   std::array<Role, most_inputs> inputs{};
-  std::array<Shape, 3> outputs{};
+  std::array<Shape, most_outputs> outputs{};
   // Whether the grid outputs come out alike for every spectrum although some
   // input is given per spectrum (null: they do not).
   bool (*grid_shared)(const Frame& call) = nullptr;
