@@ -40,10 +40,15 @@ reference_digests() {
     TOFSPEC_BITS_WRITE="$dir/bits-reference.txt" "$reference/tests/tofspec_gateway_tests" \
       --gtest_filter='PlatformBits.*' --gtest_brief=1 >/dev/null
     export TOFSPEC_BITS_COMPARE="$dir/bits-reference.txt"
-    bits_note=" (with the bits of the x86-64 g++ build${TOFSPEC_BITS_LIBM:+; C library values of $TOFSPEC_BITS_LIBM within 1e-12})"
+    bits_note=$(note_of "${TOFSPEC_BITS_LIBM:-}")
   fi
 }
 bits_note=""
+# What the gateway tests' line says of the digests, given the modules whose C
+# library values are compared within the tolerance.
+note_of() {
+  echo " (with the bits of the x86-64 g++ build${1:+; C library values of $1 within 1e-12})"
+}
 
 # Runs one GoogleTest program (through an emulator when given) and keeps its count.
 gtest() {
@@ -65,11 +70,19 @@ gtest() {
 # TOFSPEC_VECTOR_WIDTH: qemu64 has no AVX at all (baseline), Haswell-noTSX AVX2.
 # A loop built for a width the processor lacks ends there with an illegal
 # instruction.
+# glibc's exp and log (gridlay's logarithmic boundaries) have one build for
+# processors with FMA and one for those without, qemu64 among them, whose last
+# bits differ: there gridlay's values are compared within the tolerance.
 under_cpus() {
   for cpu in qemu64 Haswell-noTSX; do
     gtest "unit-$cpu" env -u TOFSPEC_VECTOR_WIDTH qemu-x86_64 -cpu $cpu "$dir/tests/tofspec_tests"
-    gtest "gateway-$cpu" env -u TOFSPEC_VECTOR_WIDTH qemu-x86_64 -cpu $cpu \
-      "$dir/tests/tofspec_gateway_tests"
+    libm=${TOFSPEC_BITS_LIBM:-}
+    [ $cpu = qemu64 ] && libm=gridlay
+    note=$bits_note
+    [ -n "$bits_note" ] && bits_note=$(note_of "$libm")
+    gtest "gateway-$cpu" env -u TOFSPEC_VECTOR_WIDTH TOFSPEC_BITS_LIBM="$libm" \
+      qemu-x86_64 -cpu $cpu "$dir/tests/tofspec_gateway_tests"
+    bits_note=$note
   done
 }
 
@@ -135,9 +148,9 @@ run() {
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
       build tofspec_windows_modules tofspec_tests tofspec_gateway_tests \
         tofspec_gateway_tests_wide tofspec_wine_hosts
-      # MinGW-w64's pow, sin and cos (axisconv's coefficients) differ from glibc's
-      # in their last bits; gridlay's exp is the project's own, with glibc's bits.
-      export TOFSPEC_BITS_LIBM=axisconv
+      # MinGW-w64's pow, sin and cos (axisconv's coefficients) and its exp and log
+      # (gridlay's logarithmic boundaries) differ from glibc's in their last bits.
+      export TOFSPEC_BITS_LIBM=axisconv,gridlay
       wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
       gtest unit "$wine" "$dir/tests/tofspec_tests.exe"
       reference_digests

@@ -3,8 +3,6 @@
 // one test each, with a fallback that gives the same bits (g++, clang++ with
 // libstdc++ or libc++, MinGW-w64, aarch64, Apple clang, MSVC).
 
-#include <climits> // the C library's own macros (__GLIBC__), for the tests below
-
 #if defined(__has_attribute)
 #define TOFSPEC_HAS_ATTRIBUTE(name) __has_attribute(name)
 #else
@@ -35,23 +33,6 @@
 #define TOFSPEC_TARGET_BASELINE __attribute__((flatten))
 #else
 #define TOFSPEC_TARGET_BASELINE
-#endif
-
-// The copies of base/glibc_copies.h with fused multiply-adds, for processors that have
-// them (g++ and clang on x86-64); elsewhere std::fma is the library's, with the
-// same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && TOFSPEC_HAS_ATTRIBUTE(target)
-#define TOFSPEC_TARGET_FMA __attribute__((target("fma")))
-#else
-#define TOFSPEC_TARGET_FMA
-#endif
-
-// The C library is glibc, whose exp gives the bits the other platforms match
-// (base/portable_exp.h).
-#if defined(__GLIBC__)
-#define TOFSPEC_GLIBC_LIBM 1
-#else
-#define TOFSPEC_GLIBC_LIBM 0
 #endif
 
 // Before a loop that clang would leave scalar for the number of overlap checks

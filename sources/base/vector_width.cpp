@@ -75,16 +75,9 @@ VectorWidth detect() {
   const CpuidWords words = read_cpuid();
   return width_from_cpuid(words, read_xcr0(words));
 }
-bool detect_fma() {
-  const CpuidWords words = read_cpuid();
-  return fma_from_cpuid(words, read_xcr0(words));
-}
 #else
 VectorWidth detect() {
   return VectorWidth::baseline;
-}
-bool detect_fma() {
-  return false;
 }
 #endif
 
@@ -154,24 +147,11 @@ VectorWidth width_from_cpuid(const CpuidWords& words, std::uint64_t xcr0) {
   return VectorWidth::avx2;
 }
 
-bool fma_from_cpuid(const CpuidWords& words, std::uint64_t xcr0) {
-  if (words.highest_leaf < 7)
-    return false;
-  const std::uint32_t fma_ecx = bit(12) /* FMA */ | osxsave | bit(28) /* AVX */;
-  return has(words.leaf1_ecx, fma_ecx) && (xcr0 & 0x6) == 0x6 &&
-         has(words.leaf7_ebx, bit(5));
-}
-
 VectorWidth processor_vector_width() {
   // A build without the wider copies never asks the processor; a condition rather
   // than #if, or clang warns that detect is unused.
   static const VectorWidth w = TOFSPEC_WIDTH_TARGETS ? detect() : VectorWidth::baseline;
   return w;
-}
-
-bool processor_has_fma() {
-  static const bool f = detect_fma();
-  return f;
 }
 
 VectorWidthPick pick_vector_width(VectorWidth processor, const char* request) {

@@ -27,23 +27,18 @@ std::string_view vector_width_name(VectorWidth width);
 // build has code for.
 VectorWidth processor_vector_width();
 
-// Whether the processor has FMA and AVX2 and its operating system saves their
-// registers: where glibc runs its fused copies of exp and log (base/glibc_copies.h).
-bool processor_has_fma();
-
-// The words of cpuid that the two above read: the highest leaf (leaf 0's eax),
+// The words of cpuid that processor_vector_width reads: the highest leaf (leaf 0's eax),
 // leaf 1's ecx and leaf 7's ebx (subleaf 0; 0 where the highest leaf is below 7).
 struct CpuidWords {
   std::uint32_t highest_leaf = 0;
   std::uint32_t leaf1_ecx = 0;
   std::uint32_t leaf7_ebx = 0;
 };
-// What processor_vector_width and processor_has_fma make of a processor with these
-// words whose operating system saves the register states xcr0 (XCR0; 0 where cpuid
-// reports no OSXSAVE, without which reading XCR0 faults). The width is the
-// processor's, whether or not this build has code for it.
+// What processor_vector_width makes of a processor with these words whose
+// operating system saves the register states xcr0 (XCR0; 0 where cpuid reports no
+// OSXSAVE, without which reading XCR0 faults). The width is the processor's,
+// whether or not this build has code for it.
 VectorWidth width_from_cpuid(const CpuidWords& words, std::uint64_t xcr0);
-bool fma_from_cpuid(const CpuidWords& words, std::uint64_t xcr0);
 
 // What became of a request for a width.
 enum class VectorWidthVerdict {

@@ -3,8 +3,6 @@
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
 #include "base/portability.h"
-#include "base/portable_exp.h"
-#include "base/portable_log.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
 #include "base/vector_width.h"
@@ -132,8 +130,8 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
       if (d > 0) {
         quotient = (hi - lo) / d - count_tolerance;
       } else {
-        L = libm_log(1.0 - d);
-        quotient = libm_log(hi / lo) / L - count_tolerance;
+        L = std::log(1.0 - d);
+        quotient = std::log(hi / lo) / L - count_tolerance;
       }
       // An infinite or enormous count (an infinite range, a width that vanishes
       // against its range) is more boundaries than the output can hold, and would
@@ -144,7 +142,7 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
       }
       const auto k0 = static_cast<std::int64_t>(quotient);
       const double k0d = static_cast<double>(k0);
-      const double last = d > 0 ? lo + k0d * d : lo * libm_exp(k0d * L);
+      const double last = d > 0 ? lo + k0d * d : lo * std::exp(k0d * L);
       k = last < hi ? k0 + 1 : k0;
     } else if (kept) {
       if (!x) {
@@ -188,7 +186,7 @@ void rebin_1d_hist_get_xarr(std::int32_t& IERR, std::span<const double> xbounds,
       } else {
         TOFSPEC_SCALAR_LOOP
         for (std::int64_t q = 0; q < k; ++q)
-          out[q] = lo * libm_exp(static_cast<double>(q) * L);
+          out[q] = lo * std::exp(static_cast<double>(q) * L);
       }
     }
     f += k;

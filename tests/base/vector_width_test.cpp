@@ -94,31 +94,29 @@ TEST(VectorWidth, a_processor_runs_what_it_and_its_operating_system_both_have) {
     tofspec::CpuidWords words;
     std::uint64_t xcr0;
     VectorWidth width;
-    bool has_fma;
   };
   const Case cases[] = {
-      {"no_leaf_7", {6, leaf1, leaf7}, zmm_states, baseline, false},
-      {"nothing_of_avx", {13, 0, 0}, 0, baseline, false},
-      {"avx2_without_osxsave", {13, leaf1 & ~osxsave, leaf7}, 0, baseline, false},
-      {"avx2_without_ymm_state", {13, leaf1, leaf7}, 0x3, baseline, false},
-      {"avx2_without_sse4_2", {13, leaf1 & ~bit(20), avx2}, ymm_states, baseline, true},
-      {"avx2_without_popcnt", {13, leaf1 & ~bit(23), avx2}, ymm_states, baseline, true},
-      {"avx_without_avx2", {13, leaf1, leaf7 & ~avx2}, zmm_states, baseline, false},
-      {"avx2_without_fma", {13, leaf1 & ~fma, avx2}, ymm_states, avx2_width, false},
-      {"avx2_and_fma", {13, leaf1, avx2}, ymm_states, avx2_width, true},
+      {"no_leaf_7", {6, leaf1, leaf7}, zmm_states, baseline},
+      {"nothing_of_avx", {13, 0, 0}, 0, baseline},
+      {"avx2_without_osxsave", {13, leaf1 & ~osxsave, leaf7}, 0, baseline},
+      {"avx2_without_ymm_state", {13, leaf1, leaf7}, 0x3, baseline},
+      {"avx2_without_sse4_2", {13, leaf1 & ~bit(20), avx2}, ymm_states, baseline},
+      {"avx2_without_popcnt", {13, leaf1 & ~bit(23), avx2}, ymm_states, baseline},
+      {"avx_without_avx2", {13, leaf1, leaf7 & ~avx2}, zmm_states, baseline},
+      {"avx2_without_fma", {13, leaf1 & ~fma, avx2}, ymm_states, avx2_width},
+      {"avx2_without_avx512f", {13, leaf1, avx2}, ymm_states, avx2_width},
       // The AVX-512 copies are built for AVX-512F alone.
-      {"avx512f_without_dq", {13, leaf1, avx2 | avx512f}, zmm_states, avx512_width, true},
-      {"avx512f_without_f16c", {13, leaf1 & ~f16c, leaf7}, zmm_states, avx2_width, true},
-      {"avx512f_without_fma", {13, leaf1 & ~fma, leaf7}, zmm_states, avx2_width, false},
-      {"avx512_without_zmm_state", {13, leaf1, leaf7}, 0x27, avx2_width, true},
-      {"avx512_without_opmask_state", {13, leaf1, leaf7}, 0xc7, avx2_width, true},
-      {"avx512_states_without_avx512f", {13, leaf1, avx2}, zmm_states, avx2_width, true},
-      {"full_avx512", {13, leaf1, leaf7}, zmm_states, avx512_width, true},
+      {"avx512f_without_dq", {13, leaf1, avx2 | avx512f}, zmm_states, avx512_width},
+      {"avx512f_without_f16c", {13, leaf1 & ~f16c, leaf7}, zmm_states, avx2_width},
+      {"avx512f_without_fma", {13, leaf1 & ~fma, leaf7}, zmm_states, avx2_width},
+      {"avx512_without_zmm_state", {13, leaf1, leaf7}, 0x27, avx2_width},
+      {"avx512_without_opmask_state", {13, leaf1, leaf7}, 0xc7, avx2_width},
+      {"avx512_states_without_avx512f", {13, leaf1, avx2}, zmm_states, avx2_width},
+      {"full_avx512", {13, leaf1, leaf7}, zmm_states, avx512_width},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(tofspec::width_from_cpuid(c.words, c.xcr0), c.width);
-    EXPECT_EQ(tofspec::fma_from_cpuid(c.words, c.xcr0), c.has_fma);
   }
 }
 

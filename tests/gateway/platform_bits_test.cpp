@@ -8,7 +8,9 @@
 // libraries: where their digest differs, the same calls must still return with
 // outputs of the same sizes, NaN where the other build has NaN, and every other
 // value within libm_tolerance of the other build's; how many differ, and by how
-// much, is printed. Without either file the test only runs the calls.
+// much, is printed. Besides the decoded calls, a few calls written out reach what
+// decoded calls seldom do (gridlay's logarithmic boundaries, each from exp and
+// log). Without either file the test only runs the calls.
 
 #include "decode.h"
 #include "loaded_module.h"
@@ -42,11 +44,13 @@ struct Digest {
 
 // A tolerance for values built from the C library's functions: a few units in
 // their last place, carried through the modules' arithmetic, stay far below it
-// (MinGW-w64's C library gave axisconv's calls 6.2e-16 at most, and its exp is
-// off by 1e-13 near exp(600)); a wrong formula or a lost term does not.
+// (MinGW-w64's C library gave axisconv's calls 9.9e-16 at most, gridlay's written
+// calls 9.2e-14, where a boundary 1 unit off moves the signal of bins 0.1% wide,
+// and its exp is off by 1e-13 near exp(600)); a wrong formula or a lost term
+// does not.
 constexpr double libm_tolerance = 1e-12;
 
-// What the decoded calls of one module returned: per call its number, its
+// What the calls of one module returned: per call its number, its
 // output count, each output's element count and then its elements' bits, in
 // one stream of words.
 struct Outputs {
@@ -54,15 +58,59 @@ struct Outputs {
   std::vector<std::uint64_t> words;
 };
 
+// Call number i's outputs, into the digest and the words.
+void fold(std::uint64_t i, const testhost::Result& r, Digest& d, Outputs& o) {
+  d.add(i);
+  o.words.push_back(i);
+  o.words.push_back(r.outputs.size());
+  for (const auto& out : r.outputs) {
+    const std::size_t n = mxGetNumberOfElements(out.get());
+    const double* v = mxGetPr(out.get());
+    d.add(n);
+    o.words.push_back(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      d.add(std::isnan(v[k]) ? 1 : std::bit_cast<std::uint64_t>(v[k]));
+      o.words.push_back(std::bit_cast<std::uint64_t>(v[k]));
+    }
+  }
+}
+
+// Calls written out, each a module and its inputs (real columns), made with
+// correctly rounded operations only: the same inputs everywhere.
+struct WrittenCall {
+  const char* module;
+  int nlhs;
+  std::vector<std::vector<double>> inputs;
+};
+
+// A time-of-flight histogram, 10 us bins from 1000 to 20000 us, rebinned onto
+// logarithmic bins of 0.1% and 0.02%, and onto a mixed descriptor: thousands of
+// boundaries lo e^(q L), and the signal rebinned onto each.
+std::vector<WrittenCall> written_calls() {
+  std::vector<double> x, y, e;
+  for (int i = 0; i <= 1900; ++i)
+    x.push_back(1000 + 10 * i);
+  for (int i = 0; i < 1900; ++i) {
+    y.push_back(1 + (i % 50) / 50.0 + (i % 7) / 14.0);
+    e.push_back(0.1 + (i % 3) / 30.0);
+  }
+  return {
+      {"gridlay", 3, {x, y, e, {1000, -1e-3, 20000}}},
+      {"gridlay", 3, {x, y, e, {1200, -2e-4, 1500}}},
+      {"gridlay", 3, {x, y, e, {1000, -0.01, 3000, 25, 6000, -0.05, 19995}}},
+  };
+}
+
 // The first 40 decoded calls of one module that return normally, from a fixed
-// stream of bytes: mt19937's raw output is the same everywhere (its
-// distributions are not).
+// stream of bytes (mt19937's raw output is the same everywhere, its
+// distributions are not), then its written calls, numbered from 20000 on.
 Outputs outputs_of(const gateway_testing::LoadedModule& m, int& returned) {
   std::mt19937 random(2026);
   Digest d;
   Outputs o;
   returned = 0;
-  for (int i = 0; i < 20000 && returned < 40; ++i) {
+  constexpr int decoded_calls = 20000;
+  for (int i = 0; i < decoded_calls && returned < 40; ++i) {
     std::vector<std::uint8_t> bytes(64);
     for (auto& b : bytes)
       b = static_cast<std::uint8_t>(random() & 0xff);
@@ -72,19 +120,21 @@ Outputs outputs_of(const gateway_testing::LoadedModule& m, int& returned) {
     if (r.raised)
       continue;
     ++returned;
-    d.add(static_cast<std::uint64_t>(i));
-    o.words.push_back(static_cast<std::uint64_t>(i));
-    o.words.push_back(r.outputs.size());
-    for (const auto& out : r.outputs) {
-      const std::size_t n = mxGetNumberOfElements(out.get());
-      const double* v = mxGetPr(out.get());
-      d.add(n);
-      o.words.push_back(n);
-      for (std::size_t k = 0; k < n; ++k) {
-        d.add(std::isnan(v[k]) ? 1 : std::bit_cast<std::uint64_t>(v[k]));
-        o.words.push_back(std::bit_cast<std::uint64_t>(v[k]));
-      }
+    fold(static_cast<std::uint64_t>(i), r, d, o);
+  }
+  std::uint64_t i = decoded_calls;
+  for (const WrittenCall& w : written_calls()) {
+    if (m.name != w.module)
+      continue;
+    std::vector<testhost::Array> arrays;
+    std::vector<const mxArray*> pointers;
+    for (const auto& v : w.inputs) {
+      arrays.push_back(testhost::column(v));
+      pointers.push_back(arrays.back().get());
     }
+    const testhost::Result r = testhost::call(m.entry, w.nlhs, pointers);
+    EXPECT_FALSE(r.raised) << m.name << "'s written call " << i << ": " << r.text;
+    fold(i++, r, d, o);
   }
   o.digest = d.hash;
   return o;
@@ -95,6 +145,7 @@ void expect_near(const std::string& name, const std::vector<std::uint64_t>& got,
                  const std::vector<std::uint64_t>& want, const std::string& other) {
   std::size_t at = 0, values = 0, differ = 0, far = 0;
   double largest = 0;
+  std::uint64_t ulps = 0;
   const auto structure = [&](std::size_t words) {
     return at + words <= got.size() && at + words <= want.size() &&
            std::equal(got.begin() + static_cast<std::ptrdiff_t>(at),
@@ -120,6 +171,10 @@ void expect_near(const std::string& name, const std::vector<std::uint64_t>& got,
         ++differ;
         const double relative = std::abs(a - b) / std::max(std::abs(a), std::abs(b));
         largest = std::max(largest, std::isnan(relative) ? 1.0 : relative);
+        // Values of one sign lie as many units in the last place apart as their bits.
+        if (std::signbit(a) == std::signbit(b))
+          ulps = std::max(ulps,
+                          got[at] > want[at] ? got[at] - want[at] : want[at] - got[at]);
         if (!(relative <= libm_tolerance))
           ++far;
       }
@@ -129,8 +184,9 @@ void expect_near(const std::string& name, const std::vector<std::uint64_t>& got,
   EXPECT_EQ(far, 0u) << name << ": " << far << " values differ from " << other
                      << " by more than " << libm_tolerance << " (relative)";
   std::printf("note: %s: %zu of %zu values differ from %s (C library values), by at "
-              "most %.3g relative\n",
-              name.c_str(), differ, values, other.c_str(), largest);
+              "most %.3g relative (%llu units in the last place)\n",
+              name.c_str(), differ, values, other.c_str(), largest,
+              static_cast<unsigned long long>(ulps));
 }
 
 // Whether name is one of the comma-separated names in list.
@@ -147,7 +203,7 @@ std::string env(const char* name) {
   return v == nullptr ? "" : v;
 }
 
-TEST(PlatformBits, decoded_calls_give_the_digests_of_another_build) {
+TEST(PlatformBits, decoded_and_written_calls_give_the_digests_of_another_build) {
   std::map<std::string, Outputs> outputs;
   std::ostringstream written;
   for (const std::string& name : gateway_testing::module_names()) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -104,6 +105,26 @@ TEST(Rebin1dHistGetXarr, linear_boundaries_are_multiples_of_the_width) {
   ASSERT_EQ(b.nout, 11);
   for (std::size_t q = 0; q < 10; ++q)
     EXPECT_EQ(b.xout[q], 0.1 * static_cast<double>(q) + 1) << q;
+}
+
+// A logarithmic boundary is lo e^(q L), L = log(1 - d), from the C library's own
+// exp and log, whose last bits differ from one C library to another: each is the
+// bits this platform's library gives, on ranges drawn at run time.
+TEST(Rebin1dHistGetXarr, logarithmic_boundaries_take_the_c_librarys_exp_and_log) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> lower(1e-3, 1e3), growth(1e-3, 2),
+      span(1.5, 1e3);
+  for (int trial = 0; trial < 100; ++trial) {
+    const double lo = lower(rng), d = -growth(rng), hi = lo * span(rng);
+    SCOPED_TRACE(testing::Message() << lo << ", " << d << ", " << hi);
+    const Built b = build({lo, d, hi}, {});
+    ASSERT_EQ(b.filling_IERR, 0);
+    ASSERT_GE(b.nout, 2);
+    const double L = std::log(1.0 - d);
+    for (std::size_t q = 0; q + 1 < b.xout.size(); ++q)
+      ASSERT_EQ(b.xout[q], lo * std::exp(static_cast<double>(q) * L)) << q;
+    EXPECT_EQ(b.xout.back(), hi);
+  }
 }
 
 std::string padded(std::string text) {
