@@ -143,27 +143,36 @@ std::string check_matrix(const fuzzing::Call& call) {
            (s.raised ? "ends with \"" + s.text + "\"" : "returns");
   }
 
+  // Memory is no rule: a spectrum whose outputs the host could not give alone
+  // may pass in a matrix that fails anyway and makes none, and three spectra
+  // need three times the memory of one.
+  const auto out_of_memory = [](const testhost::Result& r) {
+    return r.host_fault || r.text == tofspec::texts::frame::out_of_memory;
+  };
   std::size_t failing = m;
-  for (std::size_t j = 0; j < m && failing == m; ++j)
-    if (singles[j].raised)
+  bool short_of_memory = false;
+  for (std::size_t j = 0; j < m && failing == m; ++j) {
+    if (singles[j].raised && out_of_memory(singles[j]))
+      short_of_memory = true;
+    else if (singles[j].raised)
       failing = j;
+  }
   if (failing < m) {
     const testhost::Result& s = singles[failing];
     // The call's own checks end it before any spectrum; a length that a
     // single spectrum reads in part, a matrix must have exactly.
     if (batched.raised &&
-        (batched.identifier == not_matched ||
+        (batched.identifier == not_matched || out_of_memory(batched) ||
          ((batched.text == s.text || batched.text == spectrum_prefix(failing) + s.text) &&
           batched.identifier == s.identifier)))
       return {};
     return "matrix: spectrum " + std::to_string(failing + 1) + " fails alone with \"" +
            s.text + "\", the matrix with \"" + batched.text + "\"";
   }
-  // Three spectra need three times the memory of one.
+  if (short_of_memory && !batched.raised)
+    return {};
   if (batched.raised)
-    return batched.identifier == not_matched ||
-                   batched.text == tofspec::texts::frame::out_of_memory ||
-                   batched.host_fault
+    return batched.identifier == not_matched || out_of_memory(batched)
                ? std::string()
                : "matrix: fails with \"" + batched.text + "\" where no spectrum does";
   for (std::size_t slot = 0; slot < batched.outputs.size(); ++slot) {
