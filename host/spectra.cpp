@@ -308,14 +308,10 @@ private:
 
 // Where one spectrum's outputs go: straight into its column of the call's
 // outputs, which the sizing made long enough for every spectrum. A grid that
-// all spectra share is written by the first and compared by the others. Where
-// the call has no outputs, since a spectrum's sizing failed and the spectra
-// below it only run to find whether one of them fails first, every output goes
-// into a column of the sink's own.
+// all spectra share is written by the first and compared by the others.
 class SpectrumSink final : public OutputSink {
 public:
-  explicit SpectrumSink(std::span<Slot> slots, bool scratch = false)
-      : slots_(slots), scratch_(scratch) {}
+  explicit SpectrumSink(std::span<Slot> slots) : slots_(slots) {}
 
   void start(std::size_t spectrum) {
     spectrum_ = spectrum;
@@ -331,7 +327,7 @@ public:
     const Slot& out = slots_[s];
     // A column longer than its sizing said, which no module gives, is kept
     // apart and refused by finish.
-    own_[s] = scratch_ || (out.one_column && spectrum_ > 0) || n > out.capacity;
+    own_[s] = (out.one_column && spectrum_ > 0) || n > out.capacity;
     std::span<double> place;
     if (own_[s]) {
       buffers_[s].resize(n);
@@ -347,7 +343,7 @@ public:
 
   std::optional<std::span<const double>> shared(int slot) override {
     const auto s = static_cast<std::size_t>(slot);
-    if (scratch_ || s >= slots_.size() || !slots_[s].one_column || spectrum_ == 0)
+    if (s >= slots_.size() || !slots_[s].one_column || spectrum_ == 0)
       return std::nullopt;
     taken_[s] = true;
     rows_[s] = slots_[s].capacity;
@@ -357,8 +353,6 @@ public:
   // After the spectrum returned: pads its columns, and checks that a grid
   // shared by all came out as the first one.
   bool finish(int slots) {
-    if (scratch_)
-      return true;
     for (int slot = 0; slot < slots; ++slot) {
       const auto s = static_cast<std::size_t>(slot);
       const Slot& out = slots_[s];
@@ -381,7 +375,6 @@ public:
 
 private:
   std::span<Slot> slots_;
-  bool scratch_;
   std::size_t spectrum_ = 0;
   Rows rows_{};
   std::array<bool, most_outputs> own_{};
@@ -429,8 +422,6 @@ public:
     Rows rows{};
   };
   std::vector<Sized> sized;
-  // The filling has no outputs to write: spectra write into columns of their own.
-  bool scratch = false;
 
   void run(Pass pass, Block& block) noexcept {
     std::vector<std::string> lines;
@@ -442,7 +433,7 @@ public:
     ShapeKey last{};
     try {
       const LineCapture capture(lines);
-      SpectrumSink sink(slots_, scratch);
+      SpectrumSink sink(slots_);
       for (; j < block.end && j < lowest_failure.load(std::memory_order_relaxed); ++j) {
         if (by_shapes) {
           const ShapeKey key = shape_key(j);
@@ -738,14 +729,11 @@ void run_spectra(const Module& module, Frame& call) {
     for (std::size_t s = 0; s < rows.size(); ++s)
       rows[s] = std::max(rows[s], b.rows[s]);
   // Spectra below one whose sizing failed may still fail first, in their
-  // filling; the call fails either way, and needs no outputs, whose memory
-  // might not be had where the failure could.
+  // filling.
   const Failure* sizing_failure = lowest(sized);
   const std::size_t filled = sizing_failure == nullptr ? m : sizing_failure->spectrum;
-  if (sizing_failure == nullptr)
+  if (filled > 0)
     create_outputs(rows);
-  else
-    runner.scratch = true;
 
   // The first spectrum writes a grid that all share before the others compare
   // theirs with it; the others run in contiguous blocks, the first on this thread.

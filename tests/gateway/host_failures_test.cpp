@@ -192,23 +192,3 @@ TEST(HugeOutputs, a_matrix_ends_as_the_host_failed_at_any_thread_count) {
   gateway_testing::set_environment("TOFSPEC_NUM_THREADS", nullptr);
   gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", nullptr);
 }
-
-// A spectrum whose sizing fails ends the call with its own failure, also where
-// the outputs of all the others would be more than the host can give: the call
-// makes none, as it fails either way.
-TEST(HugeOutputs, a_failing_sizing_needs_no_outputs) {
-  const std::vector<double> x{0, 1, 2, 3, 0, 1, 2, 3, 0, 2, 1, 3};
-  const testhost::Array xs = testhost::make(testhost::Kind::real_double, 4, 3, x);
-  const testhost::Array ys =
-      testhost::make(testhost::Kind::real_double, 3, 3, std::vector<double>(9, 1.0));
-  // 30,001 boundaries: a spectrum's outputs fit, the matrix's do not.
-  const testhost::Array bounds = testhost::column({0, 1e-4, 3});
-  const std::vector<const mxArray*> inputs = {xs.get(), ys.get(), ys.get(), bounds.get()};
-  const ScarceMemory scarce(300000, AllocationFailure::host_fault);
-  const testhost::Result r =
-      testhost::call(gateway_testing::load("gridlay").entry, 3, inputs);
-  EXPECT_FALSE(r.host_fault);
-  EXPECT_EQ(r.text,
-            "Spectrum 3: Input #1 must be in ascending order (element 3 is NaN or "
-            "below element 2).");
-}
