@@ -56,7 +56,8 @@ for log in "$build"/memcheck/*.log; do
   status=$(cat "$build/memcheck/$name.status")
   printf '%-44s tofspec %s, elsewhere %s, test exit %s\n' "$name" "$ours" \
     "$(( ${others:-0} - ours ))" "$status"
-  if [ "$ours" -ne 0 ] || [ "$status" -ne 0 ]; then
+  # 77: the test skipped itself (it measures what valgrind changes).
+  if [ "$ours" -ne 0 ] || { [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; }; then
     failed=1
     cat "$build/memcheck/$name.tofspec"
     tail -5 "$build/memcheck/$name.out"

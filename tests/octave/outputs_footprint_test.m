@@ -24,10 +24,11 @@ function kb = peak_kilobytes()
 end
 
 [~, ~, kind] = fileparts(which('gradone'));
+preloaded = getenv('LD_PRELOAD');
 measurable = exist('/proc/self/clear_refs', 'file') && ...
-             isempty(strfind(getenv('LD_PRELOAD'), 'libasan'));
+             isempty(strfind(preloaded, 'libasan')) && isempty(strfind(preloaded, 'vgpreload'));
 if !measurable
-  printf('Skipped: no peak resident memory to reset here, or a sanitizer''s allocator\n');
+  printf('Skipped: no peak resident memory to reset here, or a sanitizer''s or valgrind''s allocator\n');
   exit(77);
 end
 copies = 1 + strcmp(kind, '.mex');

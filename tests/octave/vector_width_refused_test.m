@@ -19,9 +19,10 @@ asked = find(strcmpi(request, widths));
 % How many of the widths this processor has, as the modules count them (the
 % features target("avx2") and target("avx512f") enable), from the flags Linux
 % reports for it; a processor without such a line (aarch64) has the baseline only.
-% Without /proc/cpuinfo, each count may be the one.
+% Without /proc/cpuinfo, or under valgrind, whose processor is not the
+% machine's, each count may be the one.
 counts = 1:numel(widths);
-if exist('/proc/cpuinfo', 'file')
+if exist('/proc/cpuinfo', 'file') && isempty(strfind(getenv('LD_PRELOAD'), 'vgpreload'))
   listed = regexp(fileread('/proc/cpuinfo'), '(?m)^flags\s*:([^\n]*)', 'tokens', 'once');
   flags = {};
   if ! isempty(listed)
