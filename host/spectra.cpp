@@ -81,7 +81,13 @@ template <std::size_t N> void broadcast_hint(Line<N>& line, std::int64_t n) {
 // has one column or element, as it has one or m for m spectra: its first alone
 // would be read. An input that every spectrum shares is never a matrix.
 bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
+  // Made only for a mismatch: every call of one spectrum passes here.
   std::array<char, 128> message;
+  const auto refuse = [&](int k) {
+    Line line(message);
+    line << texts::frame::input << k;
+    return line;
+  };
   const auto m = static_cast<std::int64_t>(shape.m);
   const bool one = shape.m == 1;
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
@@ -90,8 +96,6 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
     const auto columns = static_cast<std::int64_t>(in.columns);
     const auto elements = static_cast<std::int64_t>(in.elements());
     const auto i = static_cast<std::size_t>(k - 1);
-    Line line(message);
-    line << texts::frame::input << k;
     switch (role(module, k)) {
     case Role::shared:
       continue;
@@ -99,16 +103,16 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
     case Role::shared_vector:
       if (columns <= 1 || (role(module, k) == Role::shared_vector && rows <= 1))
         continue;
-      line << texts::frame::one_column << columns << texts::frame::shared_by_all;
+      refuse(k) << texts::frame::one_column << columns << texts::frame::shared_by_all;
       break;
     case Role::spectra:
       shape.exact |= 1U << k;
       // One spectrum reads e for y's elements, whatever its shape.
       if (k == y || one || (in.rows == shape.y_rows && columns == m))
         continue;
-      line << texts::frame::must_be << static_cast<std::int64_t>(shape.y_rows)
-           << texts::frame::by << m << texts::frame::it_is << rows << texts::frame::by
-           << columns << texts::frame::close;
+      refuse(k) << texts::frame::must_be << static_cast<std::int64_t>(shape.y_rows)
+                << texts::frame::by << m << texts::frame::it_is << rows
+                << texts::frame::by << columns << texts::frame::close;
       break;
     case Role::abscissa:
       shape.exact |= 1U << k;
@@ -119,11 +123,12 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
       if (columns == 1 || columns == m || (one && columns == 0))
         continue;
       if (one) {
+        auto line = refuse(k);
         line << texts::frame::one_column << columns;
         broadcast_hint(line, columns);
       } else {
-        line << texts::frame::one_or << m << texts::frame::columns_it_has << columns
-             << texts::frame::close;
+        refuse(k) << texts::frame::one_or << m << texts::frame::columns_it_has << columns
+                  << texts::frame::close;
       }
       break;
     case Role::parameter:
@@ -134,11 +139,12 @@ bool check_shapes(const Module& module, Frame& call, int y, CallShape& shape) {
       if (elements == 1 || elements == m || (elements == 0 && (limit || one)))
         continue;
       if (one) {
+        auto line = refuse(k);
         line << texts::frame::one_element << elements;
         broadcast_hint(line, elements);
       } else {
-        line << (limit ? texts::frame::none_one_or : texts::frame::one_or) << m
-             << texts::frame::elements_it_has << elements << texts::frame::close;
+        refuse(k) << (limit ? texts::frame::none_one_or : texts::frame::one_or) << m
+                  << texts::frame::elements_it_has << elements << texts::frame::close;
       }
       break;
     }
