@@ -9,9 +9,86 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
+#include <thread>
+
+// Work arrays of the modules come from this binary's operator new (where the
+// platform lets a program's own reach the libraries it loads): armed, it fails
+// the n-th request of one size made on the thread that armed it, once.
+namespace work_memory {
+namespace {
+std::atomic<std::size_t> failing_size{0};
+std::atomic<int> countdown{0};
+std::thread::id arming_thread;
+std::atomic<bool> fired{false};
+} // namespace
+
+void fail_once(std::size_t bytes, int nth) {
+  arming_thread = std::this_thread::get_id();
+  fired = false;
+  countdown = nth;
+  failing_size = bytes;
+}
+
+// Whether the request failed.
+bool disarm() {
+  failing_size = 0;
+  return fired;
+}
+
+void* allocate(std::size_t bytes) {
+  if (bytes != 0 && bytes == failing_size.load() &&
+      std::this_thread::get_id() == arming_thread && countdown.fetch_sub(1) == 1) {
+    fired = true;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(bytes == 0 ? 1 : bytes))
+    return p;
+  throw std::bad_alloc();
+}
+} // namespace work_memory
+
+// Every form without an alignment, so that each pair of new and delete meets
+// the same allocator (a sanitizer's runtime otherwise sees malloc and delete).
+void* operator new(std::size_t bytes) {
+  return work_memory::allocate(bytes);
+}
+void* operator new[](std::size_t bytes) {
+  return work_memory::allocate(bytes);
+}
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+  try {
+    return work_memory::allocate(bytes);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t& n) noexcept {
+  return operator new(bytes, n);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -191,4 +268,44 @@ TEST(HugeOutputs, a_matrix_ends_as_the_host_failed_at_any_thread_count) {
   }
   gateway_testing::set_environment("TOFSPEC_NUM_THREADS", nullptr);
   gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", nullptr);
+}
+
+// A work array that a spectrum could not have while other threads held theirs:
+// the spectra from it on run again on this thread alone, and the call gives
+// what one thread gives. gradone's bin centres for spectrum 2, the second this
+// thread asks for (spectrum 1 runs alone first), fail once.
+TEST(WorkMemory, a_spectrum_short_of_memory_beside_other_threads_runs_again_alone) {
+  const auto& gradone = gateway_testing::load("gradone");
+  constexpr std::size_t n = 1237, m = 8;
+  std::vector<double> x(n + 1), y(n * m), e(n * m, 1.0);
+  for (std::size_t i = 0; i <= n; ++i)
+    x[i] = static_cast<double>(i * i);
+  for (std::size_t i = 0; i < y.size(); ++i)
+    y[i] = static_cast<double>(i * i % 17);
+  const testhost::Array xs = testhost::column(x);
+  const testhost::Array ys = testhost::make(testhost::Kind::real_double, n, m, y);
+  const testhost::Array es = testhost::make(testhost::Kind::real_double, n, m, e);
+  const std::vector<const mxArray*> inputs = {xs.get(), ys.get(), es.get()};
+  gateway_testing::set_environment("TOFSPEC_NUM_THREADS", "1");
+  const testhost::Result alone = testhost::call(gradone.entry, 2, inputs);
+  ASSERT_FALSE(alone.raised) << alone.text;
+  gateway_testing::set_environment("TOFSPEC_NUM_THREADS", "8");
+  gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", "1");
+  const std::uint64_t before = gradone.threads_started ? gradone.threads_started() : 0;
+  work_memory::fail_once(n * sizeof(double), 2);
+  const testhost::Result r = testhost::call(gradone.entry, 2, inputs);
+  const bool fired = work_memory::disarm();
+  const std::uint64_t started =
+      gradone.threads_started ? gradone.threads_started() - before : 0;
+  gateway_testing::set_environment("TOFSPEC_NUM_THREADS", nullptr);
+  gateway_testing::set_environment("TOFSPEC_THREAD_ELEMENTS", nullptr);
+  if (!fired || started == 0)
+    GTEST_SKIP() << "no work array failed beside another thread here";
+  EXPECT_EQ(r.findings, std::vector<std::string>{});
+  ASSERT_FALSE(r.raised) << r.text;
+  ASSERT_EQ(r.outputs.size(), 2u);
+  for (std::size_t s = 0; s < 2; ++s)
+    EXPECT_EQ(testhost::values(r.outputs[s].get()),
+              testhost::values(alone.outputs[s].get()))
+        << "output " << s + 1;
 }

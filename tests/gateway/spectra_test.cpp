@@ -267,6 +267,11 @@ std::vector<Case> cases(std::size_t m) {
         }),
         sp(e_of), shared({0, 0, 0, 2}), shared({0, 0, 0, 3})},
        {}},
+      {"deglitch_shared_histogram",
+       "deglitch",
+       {shared(x_shared), sp(spiky), sp(e_for_shared), shared({0, 0, 0, 2}),
+        shared({0, 0, 0, 3})},
+       {}},
   };
 }
 

@@ -55,6 +55,7 @@ const SettingCase setting_cases[] = {
     {"blanks_around", "  4  ", 4, 4},
     {"tabs_around", "\t4\t", 4, 4},
     {"leading_zeros", "007", 7, 7},
+    {"threads_just_below_their_cap", "4095", 4095, 4095},
     {"threads_at_their_cap", "4096", 4096, 4096},
     {"threads_beyond_their_cap_capped", "4097", 4096, 4097},
     {"beyond_every_integer_capped", "99999999999999999999", 4096, most_elements},

@@ -79,6 +79,7 @@ expect_printed('[a, b] = deglitch(x, y, e, [1 0 0 0], 1000)', {}, status(4));
 expect_printed('[a, b] = deglitch(x, y, e, [1 1 0 0], [5 2])', {}, status(4));
 expect_printed('[a, b] = deglitch((0:4)'', y, e, [0 1 1 1], [0 0.5 2 3])', {}, status(4));
 expect_printed('[a, b] = deglitch(zeros(0, 1), zeros(0, 1), [], [0 0 0 0], [])', {}, status(0));
+expect_printed('[a, b] = deglitch(zeros(3, 0), zeros(0, 1), [], [0 0 0 0], [])', {}, status(0));
 expect_printed('[a, b] = deglitch(x, [], [], [1 1 1 1], [0 1 2 3])', {}, status(0));
 expect_printed('[a, b] = deglitch(1, 5, 2, [1 0 0 0], 6)', {}, status(1));
 tally(numel(status(4)) == 80, 'status message has 80 characters');
