@@ -1,7 +1,8 @@
 // When the host cannot give the memory a module asks for: std::bad_alloc ends
 // the call with the module's "Out of memory.", and an exception of the host's
 // own (as GNU Octave's allocator raises) reaches the host unchanged. Either way
-// nothing of the call is left alive.
+// nothing of the call is left alive. A work array that a spectrum cannot have
+// beside other threads' is asked for again with the spectrum run alone.
 
 #include "decode.h"
 #include "loaded_module.h"
@@ -26,7 +27,6 @@ std::atomic<std::size_t> failing_size{0};
 std::atomic<int> countdown{0};
 std::thread::id arming_thread;
 std::atomic<bool> fired{false};
-} // namespace
 
 void fail_once(std::size_t bytes, int nth) {
   arming_thread = std::this_thread::get_id();
@@ -51,6 +51,7 @@ void* allocate(std::size_t bytes) {
     return p;
   throw std::bad_alloc();
 }
+} // namespace
 } // namespace work_memory
 
 // Every form without an alignment, so that each pair of new and delete meets

@@ -424,9 +424,10 @@ void expect_columns_match(const Case& c, std::size_t m, const testhost::Result& 
       const std::vector<double> want = testhost::values(singles[j].outputs[slot].get());
       const std::size_t base = one ? 0 : j * longest;
       for (std::size_t i = 0; i < longest; ++i) {
+        // Rows beyond a spectrum's own are padded with a quiet NaN, never left
+        // as the host made them.
         const double w = i < want.size() ? want[i] : nan;
-        if (!same_bits(got[base + i], w) &&
-            !(i >= want.size() && std::isnan(got[base + i]))) {
+        if (!same_bits(got[base + i], w)) {
           ADD_FAILURE() << "spectrum " << j + 1 << " row " << i + 1 << ": "
                         << got[base + i] << " instead of " << w;
           return;

@@ -66,8 +66,8 @@ refusals = {
   'tooShort'
   '[s, d] = areasum(x(1:4), y, e, 0, 5)', 'Input #1 must have at least 5 elements.', ...
   'tooShort'
-  % Two boundaries hold a bin, and nothing holds no value: y's length and the
-  % kernel judge those.
+  % Two boundaries are a bin, so y is then at fault; beside no values, an empty
+  % x is the kernel's to refuse.
   '[a, b] = gridcopy(x(1:2), y, e, x)', 'Input #2 must have 1 elements (it has 5).', ...
   'notMatched'
   '[a, b, c] = binmerge(zeros(0, 1), zeros(0, 1), zeros(0, 1), 0, 2, 5)', ...
