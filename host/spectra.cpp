@@ -663,16 +663,23 @@ void run_spectra(const Module& module, Frame& call) {
         shape.grids_shared;
 
   // The lengths, on the shapes alone: a mismatch is the call's, not a spectrum's.
+  // With no spectrum the same frame sizes the outputs: as one spectrum would
+  // from the shapes, or from the values all spectra share. An input given per
+  // spectrum has no column to read, so that a grid made from one has no rows.
+  Rows no_spectrum_rows{};
   {
     std::array<Input, most_inputs> views;
     spectrum_views(module, call, shape, 0, false, views);
-    SizingSink unused;
-    Frame f(call, views, unused, shape.exact);
+    SizingSink sink;
+    Frame f(call, views, sink, shape.exact);
     module.lengths(f);
+    if (m == 0 && !f.failed() && (module.sizes_from_shapes || !shape.any_per_spectrum()))
+      module.sizes(f);
     if (f.failed()) {
       call.fail_as(f.error_identifier(), f.error_text());
       return;
     }
+    no_spectrum_rows = sink.rows();
   }
 
   const auto fail_for = [&call](const Failure& failure, bool numbered) {
@@ -698,24 +705,7 @@ void run_spectra(const Module& module, Frame& call) {
   // sizing alone decides them.
   const bool rows_per_spectrum = shape.any_per_spectrum();
   if (m == 0) {
-    // No spectrum: its outputs have the rows that one would have from the
-    // shapes, or from the values all spectra share. An input given per
-    // spectrum has no column to read, so that a grid made from one has no
-    // rows.
-    Rows rows{};
-    if (module.sizes_from_shapes || !rows_per_spectrum) {
-      std::array<Input, most_inputs> views;
-      spectrum_views(module, call, shape, 0, false, views);
-      SizingSink sink;
-      Frame f(call, views, sink, shape.exact);
-      module.sizes(f);
-      if (f.failed()) {
-        call.fail_as(f.error_identifier(), f.error_text());
-        return;
-      }
-      rows = sink.rows();
-    }
-    create_outputs(rows);
+    create_outputs(no_spectrum_rows);
     return;
   }
 
