@@ -1,4 +1,7 @@
 # The toolbox's commands; see README.md.
+# BUILD: the build folder that make, make test, make demo and make bench share.
+# JOBS: how many compilers, tests (ctest -j) and fuzzers run at once; all the
+# processors by default (make test JOBS=3 on a shared machine).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -13,7 +16,10 @@ all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Warnings stop the builds of make test only (WERROR=ON): a newer compiler's new
-# warning never stops a user's own build.
+# warning never stops a user's own build. The setting changes no compile line
+# (CMakeLists.txt), so make demo or make bench after make test compiles nothing
+# again; make test after them compiles, and so checks, only what changed since
+# (in a fresh folder, as in CI, everything).
 WERROR ?= OFF
 
 configure:

@@ -15,6 +15,15 @@ tofspec_mkoctfile_value(CXXFLAGS OCTAVE_CXXFLAGS)
 tofspec_mkoctfile_value(DL_LDFLAGS OCTAVE_DL_LDFLAGS)
 # Octave's own -g and -O2 give way to this build's type; its hardening stays.
 list(FILTER OCTAVE_CXXFLAGS EXCLUDE REGEX "^-(g|O[0-9s]?)$")
+# Octave's folders as system headers: their warnings under C++20 (Octave 7's
+# Range.h, for one) are not ours to keep, and would bury the project's own.
+set(OCTAVE_INCLUDE_DIRS "")
+foreach(flag ${OCTAVE_INCFLAGS})
+  if(flag MATCHES "^-I(.+)$")
+    list(APPEND OCTAVE_INCLUDE_DIRS ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(FILTER OCTAVE_INCFLAGS EXCLUDE REGEX "^-I")
 
 set(TOFSPEC_MEX_SUFFIX ".mex")
 
@@ -27,6 +36,7 @@ function(tofspec_add_octave_mex module)
     ${PROJECT_SOURCE_DIR}/host/remark.cpp
     ${PROJECT_SOURCE_DIR}/host/spectra.cpp
     ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
+  target_include_directories(${module}_mex SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
   target_compile_options(${module}_mex PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}
                          ${OCTAVE_CXXFLAGS} ${TOFSPEC_WARNINGS})
   target_link_libraries(${module}_mex PRIVATE tofspec_core tofspec_status)

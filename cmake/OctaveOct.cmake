@@ -4,19 +4,12 @@
 # cmake/OctaveMex.cmake first (mkoctfile and its flags).
 
 set(TOFSPEC_OCT_DIR ${PROJECT_BINARY_DIR}/oct)
-set(TOFSPEC_OCT_INCLUDE "")
-foreach(flag ${OCTAVE_INCFLAGS})
-  if(flag MATCHES "^-I(.+)$")
-    list(APPEND TOFSPEC_OCT_INCLUDE ${CMAKE_MATCH_1})
-  endif()
-endforeach()
 tofspec_mkoctfile_value(OCT_LINK_OPTS OCTAVE_OCT_LINK_OPTS)
 
-# The host layer once for every module; Octave's headers are not ours to keep
-# free of warnings (Octave 7's warn under C++20).
+# The host layer once for every module.
 add_library(tofspec_oct_host OBJECT ${PROJECT_SOURCE_DIR}/host/oct/access.cpp
             ${PROJECT_SOURCE_DIR}/host/oct/remark.cpp)
-target_include_directories(tofspec_oct_host SYSTEM PRIVATE ${TOFSPEC_OCT_INCLUDE})
+target_include_directories(tofspec_oct_host SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
 target_include_directories(tofspec_oct_host PRIVATE ${PROJECT_SOURCE_DIR}/sources)
 target_compile_options(tofspec_oct_host PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
                        ${TOFSPEC_WARNINGS})
@@ -53,7 +46,7 @@ function(tofspec_add_octave_oct module)
   # The gateway, like the frame, includes no Octave header.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp PROPERTIES
                               COMPILE_OPTIONS "-fvisibility=hidden;-fvisibility-inlines-hidden")
-  target_include_directories(${module}_oct SYSTEM PRIVATE ${TOFSPEC_OCT_INCLUDE})
+  target_include_directories(${module}_oct SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
   target_include_directories(${module}_oct PRIVATE ${PROJECT_SOURCE_DIR}/sources)
   target_include_directories(${module}_oct PRIVATE ${PROJECT_BINARY_DIR})
   target_compile_definitions(${module}_oct PRIVATE TOFSPEC_MODULE=${module})

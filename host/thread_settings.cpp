@@ -5,8 +5,11 @@
 
 #include "base/portability.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -61,6 +64,22 @@ std::size_t read_or_unset(const Variable& v) {
   return read(v, std::getenv(v.name)).value_or(v.unset);
 }
 
+// Digits alone, their number at most cap; null for anything else and for 0.
+std::optional<std::uint64_t> whole_number(std::string_view digits, std::uint64_t cap) {
+  if (digits.empty())
+    return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    value = value > (cap - std::min(cap, digit)) / 10 ? cap : value * 10 + digit;
+  }
+  if (value == 0)
+    return std::nullopt;
+  return value;
+}
+
 } // namespace
 
 std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
@@ -73,18 +92,10 @@ std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
     digits.remove_prefix(1);
   while (!digits.empty() && blank(digits.back()))
     digits.remove_suffix(1);
-  if (digits.empty())
+  const auto value = whole_number(digits, cap);
+  if (!value)
     return std::nullopt;
-  std::size_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-    const auto digit = static_cast<std::size_t>(c - '0');
-    value = value > (cap - std::min(cap, digit)) / 10 ? cap : value * 10 + digit;
-  }
-  if (value == 0)
-    return std::nullopt;
-  return value;
+  return static_cast<std::size_t>(*value);
 }
 
 unsigned threads_setting() {
@@ -107,7 +118,9 @@ bool thread_setting_refused(std::array<char, 128>& message) {
   return false;
 }
 
-unsigned process_cpus() {
+namespace {
+
+unsigned affinity_cpus() {
 #if TOFSPEC_CPU_AFFINITY
   // The calling thread's mask, which the threads it starts inherit.
   cpu_set_t set;
@@ -116,6 +129,100 @@ unsigned process_cpus() {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 #endif
   return std::max(1U, std::thread::hardware_concurrency());
+}
+
+#if defined(__linux__)
+// A small file of the kernel's whole, or empty where it cannot be read.
+std::string small_file(const std::string& path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+    std::array<char, 512> chunk{};
+    std::size_t got = 0;
+    while (text.size() < 65536 &&
+           (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+      text.append(chunk.data(), got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+std::optional<unsigned> read_quota_cpus() {
+  const std::string cgroups = small_file("/proc/self/cgroup");
+  const auto path = cgroup_path(cgroups);
+  if (!path)
+    return std::nullopt;
+  // A cgroup runs within the quota of each cgroup above it, up to the root of
+  // the mount, which has no cpu.max (in a container, its own cgroup's).
+  const std::string root = "/sys/fs/cgroup";
+  std::string folder = root + std::string(*path == "/" ? std::string_view() : *path);
+  std::optional<unsigned> fewest;
+  for (;;) {
+    if (const auto cpus = cpu_max_cpus(small_file(folder + "/cpu.max")))
+      fewest = std::min(fewest.value_or(*cpus), *cpus);
+    if (folder.size() <= root.size())
+      break;
+    folder.erase(folder.rfind('/'));
+  }
+  return fewest;
+}
+#endif
+
+} // namespace
+
+std::optional<unsigned> cpu_max_cpus(std::string_view cpu_max) {
+  while (!cpu_max.empty() && (cpu_max.back() == '\n' || cpu_max.back() == ' '))
+    cpu_max.remove_suffix(1);
+  const auto space = cpu_max.find(' ');
+  if (space == std::string_view::npos)
+    return std::nullopt;
+  const auto quota =
+      whole_number(cpu_max.substr(0, space), std::numeric_limits<std::uint64_t>::max());
+  const auto period =
+      whole_number(cpu_max.substr(space + 1), std::numeric_limits<std::uint64_t>::max());
+  if (!quota || !period)
+    return std::nullopt;
+  const std::uint64_t cpus = *quota / *period + (*quota % *period != 0 ? 1 : 0);
+  return static_cast<unsigned>(std::min<std::uint64_t>(cpus, most_threads));
+}
+
+std::optional<std::string_view> cgroup_path(std::string_view proc_cgroup) {
+  constexpr std::string_view unified = "0::";
+  while (!proc_cgroup.empty()) {
+    const auto end = std::min(proc_cgroup.find('\n'), proc_cgroup.size());
+    const std::string_view line = proc_cgroup.substr(0, end);
+    proc_cgroup.remove_prefix(std::min(end + 1, proc_cgroup.size()));
+    if (line.substr(0, unified.size()) != unified)
+      continue;
+    std::string_view path = line.substr(unified.size());
+    if (path.empty() || path.front() != '/' || path.find("/..") != std::string_view::npos)
+      return std::nullopt;
+    while (path.size() > 1 && path.back() == '/')
+      path.remove_suffix(1);
+    return path;
+  }
+  return std::nullopt;
+}
+
+std::optional<unsigned> quota_cpus() {
+#if defined(__linux__)
+  static const std::optional<unsigned> cpus = [] {
+    // Never a failed call for want of a few bytes: no quota known, then.
+    try {
+      return read_quota_cpus();
+    } catch (...) {
+      return std::optional<unsigned>();
+    }
+  }();
+  return cpus;
+#else
+  return std::nullopt;
+#endif
+}
+
+unsigned process_cpus() {
+  const unsigned cpus = affinity_cpus();
+  const auto quota = quota_cpus();
+  return quota ? std::max(1U, std::min(cpus, *quota)) : cpus;
 }
 
 #if defined(TOFSPEC_COUNT_THREADS)

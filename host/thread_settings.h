@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace tofspec::host {
 
@@ -37,8 +38,23 @@ bool thread_setting_refused(std::array<char, 128>& message);
 
 // The CPUs this process may run on: on Linux those of its affinity mask (taskset,
 // cgroups' cpusets, a batch system's share of a node), elsewhere or when that
-// cannot be read the hardware's threads; at least 1.
+// cannot be read the hardware's threads, and no more than its CPU quota allows
+// (quota_cpus); at least 1.
 unsigned process_cpus();
+
+// The CPUs a cgroup v2 quota allows, from the text of its cpu.max, "<quota>
+// <period>" in microseconds: quota / period rounded up, at most most_threads.
+// Null for "max <period>" (no quota) and for any other text.
+std::optional<unsigned> cpu_max_cpus(std::string_view cpu_max);
+// A process's cgroup v2 path ("/" or "/a/b") from the text of its
+// /proc/<pid>/cgroup, the "0::" line's; null without one, or for a path that
+// leaves its namespace's root ("/../x").
+std::optional<std::string_view> cgroup_path(std::string_view proc_cgroup);
+// The fewest CPUs that the quotas of this process's cgroup and of the cgroups
+// above it allow (Linux, cgroup v2 under /sys/fs/cgroup); null where none is set
+// or none can be read. Read once per process: a batch job's or a container's
+// quota is set before it starts.
+std::optional<unsigned> quota_cpus();
 
 // Threads a call may use: the fewest of cpus, setting and the host's own
 // setting, at least 1. host_setting() is asked only while more than one thread

@@ -1,9 +1,11 @@
 // The threads a call over many spectra starts, as the module counts them: one
 // per block of columns but the caller's own, as few as TOFSPEC_NUM_THREADS, the
 // host's maxNumCompThreads and the CPUs this process may run on allow. The CPU
-// set is narrowed in this process itself (Linux), around the one call.
+// set is narrowed in this process itself (Linux), around the one call, or from
+// outside (ctest gateway.thread_count_under_taskset).
 
 #include "loaded_module.h"
+#include "thread_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +55,15 @@ private:
 };
 #endif
 
+// The CPU set's, within the cgroup's quota where one is set.
 unsigned cpus_available() {
 #if defined(__linux__)
   const cpu_set_t mask = current_mask();
-  return static_cast<unsigned>(CPU_COUNT(&mask));
+  const auto cpus = static_cast<unsigned>(CPU_COUNT(&mask));
 #else
-  return std::max(1U, std::thread::hardware_concurrency());
+  const unsigned cpus = std::max(1U, std::thread::hardware_concurrency());
 #endif
+  return std::min(cpus, tofspec::host::quota_cpus().value_or(cpus));
 }
 
 struct CountCase {

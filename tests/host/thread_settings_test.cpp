@@ -2,17 +2,20 @@
 // with blanks around them are a number, a huge one capped (threads at 4096);
 // unset or empty is the default; anything else is refused with its text. Digits
 // only: a sign, even "+", is refused, as are 0, fractions and exponents. Then
-// the limit on a call's threads from the CPUs, the variable and the host.
+// the limit on a call's threads from the CPUs, the variable and the host, and
+// the CPUs a cgroup's quota allows.
 
 #include "thread_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #if defined(__linux__)
@@ -150,6 +153,72 @@ TEST(ThreadLimit, fewest_of_cpus_variable_and_host_and_at_least_one) {
   }
 }
 
+struct CpuMaxCase {
+  const char* name;
+  const char* text; // of cpu.max
+  std::optional<unsigned> cpus;
+};
+
+const CpuMaxCase cpu_max_cases[] = {
+    {"max_is_no_quota", "max 100000\n", std::nullopt},
+    {"whole_cpus", "200000 100000\n", 2},
+    {"a_part_rounds_up", "150000 100000\n", 2},
+    {"less_than_one_cpu_is_one", "1000 100000\n", 1},
+    {"another_period", "400000 50000\n", 8},
+    {"without_its_line_break", "300000 100000", 3},
+    {"beyond_the_thread_cap_capped", "99999999999999999999 1000", 4096},
+    {"no_period_is_none", "200000\n", std::nullopt},
+    {"a_zero_period_is_none", "200000 0\n", std::nullopt},
+    {"a_zero_quota_is_none", "0 100000\n", std::nullopt},
+    {"a_sign_is_none", "-1 100000\n", std::nullopt},
+    {"a_third_field_is_none", "200000 100000 1\n", std::nullopt},
+    {"empty_is_none", "", std::nullopt},
+};
+
+TEST(CpuQuota, cpu_max_gives_its_quota_in_whole_cpus) {
+  for (const CpuMaxCase& c : cpu_max_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tofspec::host::cpu_max_cpus(c.text), c.cpus);
+  }
+}
+
+struct CgroupCase {
+  const char* name;
+  const char* text; // of /proc/self/cgroup
+  std::optional<std::string_view> path;
+};
+
+const CgroupCase cgroup_cases[] = {
+    {"unified_alone", "0::/user.slice/session-2.scope\n", "/user.slice/session-2.scope"},
+    {"a_container_at_its_root", "0::/\n", "/"},
+    {"among_version_one_lines", "12:cpu,cpuacct:/job\n1:name=systemd:/job\n0::/job\n",
+     "/job"},
+    {"without_its_line_break", "0::/slurm/uid_1000/job_7", "/slurm/uid_1000/job_7"},
+    {"a_trailing_slash_dropped", "0::/job/\n", "/job"},
+    {"version_one_only_is_none", "4:cpu:/job\n3:cpuset:/\n", std::nullopt},
+    {"outside_the_namespace_is_none", "0::/../../other\n", std::nullopt},
+    {"a_relative_path_is_none", "0::job\n", std::nullopt},
+    {"empty_is_none", "", std::nullopt},
+};
+
+TEST(CpuQuota, the_unified_line_gives_the_cgroup) {
+  for (const CgroupCase& c : cgroup_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tofspec::host::cgroup_path(c.text), c.path);
+  }
+}
+
+// The quota of the machine that runs this: whatever it is, read once, and a cap
+// on the CPUs.
+TEST(CpuQuota, caps_the_process_cpus) {
+  const std::optional<unsigned> quota = tofspec::host::quota_cpus();
+  EXPECT_EQ(tofspec::host::quota_cpus(), quota);
+  if (quota) {
+    EXPECT_GE(*quota, 1U);
+    EXPECT_LE(tofspec::host::process_cpus(), *quota);
+  }
+}
+
 #if defined(__linux__)
 // The calling thread's mask narrowed to its first CPU while this lives.
 class OneCpu {
@@ -177,7 +246,8 @@ TEST(ProcessCpus, are_those_of_the_affinity_mask) {
   cpu_set_t mask;
   CPU_ZERO(&mask);
   ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-  const auto count = static_cast<unsigned>(CPU_COUNT(&mask));
+  const auto count = std::min(static_cast<unsigned>(CPU_COUNT(&mask)),
+                              tofspec::host::quota_cpus().value_or(CPU_SETSIZE));
   EXPECT_EQ(tofspec::host::process_cpus(), count);
   {
     const OneCpu one(mask);

@@ -64,12 +64,14 @@ function(tofspec_add_testhost suffix)
 
   # Gateway tests: every tests/gateway/*_test.cpp, run for every module.
   set(tests tofspec_gateway_tests${suffix})
+  # The thread settings too, for the CPU quota that the modules read.
   add_executable(${tests} ${TOFSPEC_GATEWAY_TESTS}
                  ${PROJECT_SOURCE_DIR}/tests/gateway/loaded_module.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/vector_width_request.cpp
+                 ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
                  ${TOFSPEC_DECODE_SOURCES})
   target_include_directories(${tests} PRIVATE ${PROJECT_SOURCE_DIR}/tests/gateway
-                             ${TOFSPEC_FUZZ_SOURCE})
+                             ${TOFSPEC_FUZZ_SOURCE} ${PROJECT_SOURCE_DIR}/host)
   # tofspec_core only for the width the modules will pick (each module has its own).
   target_link_libraries(${tests} PRIVATE ${host} tofspec_core GTest::gmock GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
@@ -85,6 +87,18 @@ endfunction()
 
 tofspec_add_testhost("")
 tofspec_add_testhost(_wide TOFSPEC_TESTHOST_WIDE_CHARS=1)
+
+# The thread counts again in a process that taskset gave four CPUs, as a batch
+# system gives a job its share of a node: no call starts more than four threads.
+# Skipped where the machine has no CPUs 0 to 3 to give.
+find_program(TASKSET taskset)
+if(TASKSET AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME gateway.thread_count_under_taskset
+           COMMAND sh -c "\"$0\" -c 0-3 true 2>/dev/null || exit 77; exec \"$0\" -c 0-3 \"$@\""
+                   ${TASKSET} $<TARGET_FILE:tofspec_gateway_tests>
+                   --gtest_filter=ThreadCount.*)
+  set_tests_properties(gateway.thread_count_under_taskset PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 
 # Stand-ins of the host DLLs that the shipped Windows modules import.
 if(TOFSPEC_WINDOWS_MEX AND WIN32)
