@@ -17,6 +17,13 @@
 %   xhi are dropped; dx = 0 keeps every complete input bin in the range. x and y
 %   must be column vectors (pass x(:)); e is read for its elements.
 %
+%   Merged bins have independent errors when the data's bins do. Data rebinned
+%   onto finer bins (gridcopy, gridlay) do not: their new bins share the errors
+%   of the old ones, and merging them again gives too small an error (one bin of
+%   100 +- 10 split into ten and merged back gives 100 +- 3.16). Merge the data
+%   as measured, integrate (areasum) before rebinning finer, or rebin onto
+%   coarser bins.
+%
 %   Matrix of spectra: [xout, yout, eout] = binmerge(x, Y, E, xlo, dx, xhi)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all

@@ -24,6 +24,13 @@
 %   switching the thresholds ([0 0 0 2] is the ratio test). x and y must be
 %   column vectors (pass x(:)); e, options and values are read for their elements.
 %
+%   For counts, use the significance test alone: options [0 0 0 1], values
+%   [0 0 0 6] removes a point 6 error bars above or below both neighbours; on
+%   simulated Poisson spectra (examples/deglitch_settings.m) it replaced the
+%   glitches planted and, but for a few points beside them, nothing else. The
+%   ratio test needs its three points of one sign (an empty neighbour shields a
+%   glitch) and, with a factor near 1, removes every local extremum of the noise.
+%
 %   Matrix of spectra: [yout, eout] = deglitch(x, Y, E, options, values)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all

@@ -16,6 +16,12 @@
 %   sliver bin at its end. x and xbounds must be column vectors (pass x(:)); y
 %   and e are read for their elements.
 %
+%   Errors after rebinning onto finer bins are correlated: new bins that share
+%   an old bin share its error, so a sum, integral or fit over several of them
+%   that takes them as independent underestimates its error (one bin of
+%   100 +- 10 split into ten and summed gives 100 +- 3.16). Integrate (areasum)
+%   before rebinning onto finer bins, or rebin onto bins coarser than the data's.
+%
 %   Matrix of spectra: [xout, yout, eout] = gridlay(x, Y, E, xbounds)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all
