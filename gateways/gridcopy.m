@@ -41,9 +41,10 @@
 %   Errors (identifier tofspec:gridcopy:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or xout (notColumn), y or
-%   e shorter than x minus 1 (tooShort) or longer (notMatched), x or xout with a
-%   NaN or a boundary below the one before (notAscending; repeated boundaries and
-%   infinities pass), or fewer than 2 boundaries in x or xout
+%   e shorter than x minus 1, or x of fewer than 2 boundaries beside a non-empty
+%   y (tooShort), y or e longer (notMatched), x or xout with a NaN or a boundary
+%   below the one before (notAscending; repeated boundaries and infinities
+%   pass), or fewer than 2 boundaries in xout, or in x beside an empty y
 %   (status: the kernel's line, then "Problems rebinning (IERR =   -100    )").
 %
 %   Example:
