@@ -80,6 +80,14 @@ scripts = {
   {'replaced the glitch put into each spectrum and no other point'}
   'deglitch_settings.m', {'TOFSPEC_SPECTRA', '200'}, {'significance test, 6 error bars'}
 };
+% Under AddressSanitizer, Octave's parallel package reads freed memory as its
+% workers' session exits, whatever ran in it: many_spectra's loop runs here,
+% through reduce_detectors, without the package.
+if ~isempty(strfind(getenv('LD_PRELOAD'), 'libasan'))
+  scripts(strcmp(scripts(:, 1), 'many_spectra.m'), :) = [];
+  [~, ~, intact] = reduce_detectors(1:40, 40);
+  tally(all(intact), 'reduce_detectors replaces the glitch of each spectrum and no other point');
+end
 octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
 modules = fileparts(which('deglitch'));           % the kind of module under test
 for k = 1:rows(scripts)
