@@ -36,13 +36,13 @@
 %
 %   Errors (identifier tofspec:areasum:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
-%   full real double array (notDouble), a row vector x or y (notColumn), e
-%   shorter than y (tooShort; also an r-by-0 x or y) or longer (notMatched), x
-%   with a NaN or a value below the one before (notAscending), or a NaN limit
-%   (notFinite). Data or limits that
-%   cannot be integrated (x neither as long as y nor one longer, too few points
-%   or bins, xlo > xhi, a limit beyond the far end of the data) print their line
-%   and end with "Problems integrating (IERR =   -100    )" (status).
+%   full real double array (notDouble), a row vector x or y (notColumn), e or x
+%   shorter than y (tooShort; also an r-by-0 x or y), e longer than y
+%   (notMatched), x with a NaN or a value below the one before (notAscending), or
+%   a NaN limit (notFinite). Data or limits that cannot be integrated (x longer
+%   than y plus one, too few points or bins, xlo > xhi, a limit beyond the far
+%   end of the data) print their line and end with
+%   "Problems integrating (IERR =   -100    )" (status).
 %
 %   Example:
 %     [s, ds] = areasum((0:4)', (1:4)', ones(4, 1), 0.5, 3.5)

@@ -69,8 +69,9 @@
 %   Errors (identifier tofspec:axisconv:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input or a unit that is not text
 %   (notNumeric, notChar), an input that is not a full real double array
-%   (notDouble), a row vector x (notColumn), y or e shorter than numel(x) - 1 or
-%   an empty parameter (tooShort), y or e longer (notMatched), x with a NaN or a
+%   (notDouble), a row vector x (notColumn), y or e shorter than numel(x) - 1,
+%   x of fewer than 2 boundaries beside a non-empty y or an empty parameter
+%   (tooShort), y or e longer (notMatched), x with a NaN or a
 %   value below the one before where the units differ (notAscending).
 %   Parameters that are NaN or infinite, units or ranges that do not fit
 %   print a line starting "ERROR: " and end the call with

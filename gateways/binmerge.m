@@ -17,6 +17,13 @@
 %   xhi are dropped; dx = 0 keeps every complete input bin in the range. x and y
 %   must be column vectors (pass x(:)); e is read for its elements.
 %
+%   Merged bins have independent errors when the data's bins do. Data rebinned
+%   onto finer bins (gridcopy, gridlay) do not: their new bins share the errors
+%   of the old ones, and merging them again gives too small an error (one bin of
+%   100 +- 10 split into ten and merged back gives 100 +- 3.16). Merge the data
+%   as measured, integrate (areasum) before rebinning finer, or rebin onto
+%   coarser bins.
+%
 %   Matrix of spectra: [xout, yout, eout] = binmerge(x, Y, E, xlo, dx, xhi)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all
@@ -39,11 +46,12 @@
 %   Errors (identifier tofspec:binmerge:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or y (notColumn), e
-%   shorter than y or an empty xlo, dx or xhi (tooShort), e longer than y
-%   (notMatched), x with a NaN or a boundary below the one before
-%   (notAscending), a NaN xlo, dx or xhi (notFinite), or a regrouping problem
-%   (status), such as xlo >= xhi, no complete bin in the range, or y not one
-%   shorter than x; the problem is printed on the line before.
+%   shorter than y, an empty xlo, dx or xhi, or x of no more boundaries than y
+%   has values (tooShort), e longer than y (notMatched), x with a NaN or a
+%   boundary below the one before (notAscending), a NaN xlo, dx or xhi
+%   (notFinite), or a regrouping problem (status), such as xlo >= xhi, no
+%   complete bin in the range, or x longer than y plus one; the problem is
+%   printed on the line before.
 %
 %   Example:
 %     [xout, yout, eout] = binmerge((0:5)', (1:5)', ones(5, 1), 0, 2, 5)

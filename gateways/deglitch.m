@@ -24,6 +24,13 @@
 %   switching the thresholds ([0 0 0 2] is the ratio test). x and y must be
 %   column vectors (pass x(:)); e, options and values are read for their elements.
 %
+%   For counts, use the significance test alone: options [0 0 0 1], values
+%   [0 0 0 6] removes a point 6 error bars above or below both neighbours; on
+%   simulated Poisson spectra (examples/deglitch_settings.m) it replaced the
+%   glitches planted and, but for a few points beside them, nothing else. The
+%   ratio test needs its three points of one sign (an empty neighbour shields a
+%   glitch) and, with a factor near 1, removes every local extremum of the noise.
+%
 %   Matrix of spectra: [yout, eout] = deglitch(x, Y, E, options, values)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all
@@ -65,6 +72,11 @@
 %! [yout, eout] = deglitch ((0.5:5.5)', [1; 1; 10; 1; 1], ones (5, 1), [0 0 1 0], [0 0 2 0]);
 %! assert (yout, ones (5, 1));
 %! assert (eout, [1; 1; sqrt(0.5); 1; 1]);
+%!test
+%! % The demo's smooth curve keeps every point but its two spikes.
+%! x = (0:0.25:10)';  y = 2 + sin (x);  y([12 29]) = [9; 11];
+%! [yout, ~] = deglitch (x, y, 0.2 * ones (size (y)), [0 0 1 0], [0 0 3 0]);
+%! assert (find (yout != y), [12; 29]);
 %!error id=tofspec:deglitch:nargin [yout, eout] = deglitch ((1:5)', ones (5, 1), ones (5, 1), [0 0 1 0]);
 %!error id=tofspec:deglitch:notColumn [yout, eout] = deglitch ((1:5)', ones (1, 5), ones (5, 1), [0 0 1 0], [0 0 2 0]);
 %!error id=tofspec:deglitch:notMatched [yout, eout] = deglitch ((1:11)', ones (5, 1), ones (5, 1), [0 0 1 0], [0 0 2 0]);

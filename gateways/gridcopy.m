@@ -14,6 +14,12 @@
 %   NaN. x and xout must be column vectors (pass x(:)); y and e are read for
 %   their elements, one value per bin of x.
 %
+%   Errors after rebinning onto finer bins are correlated: new bins that share
+%   an old bin share its error, so a sum, integral or fit over several of them
+%   that takes them as independent underestimates its error (one bin of
+%   100 +- 10 split into ten and summed gives 100 +- 3.16). Integrate (areasum)
+%   before rebinning onto finer bins, or rebin onto bins coarser than the data's.
+%
 %   Matrix of spectra: [yout, eout] = gridcopy(x, Y, E, xout)
 %
 %   y and e may be n-by-m: m spectra, one per column. x and xout are each one
@@ -35,9 +41,10 @@
 %   Errors (identifier tofspec:gridcopy:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or xout (notColumn), y or
-%   e shorter than x minus 1 (tooShort) or longer (notMatched), x or xout with a
-%   NaN or a boundary below the one before (notAscending; repeated boundaries and
-%   infinities pass), or fewer than 2 boundaries in x or xout
+%   e shorter than x minus 1, or x of fewer than 2 boundaries beside a non-empty
+%   y (tooShort), y or e longer (notMatched), x or xout with a NaN or a boundary
+%   below the one before (notAscending; repeated boundaries and infinities
+%   pass), or fewer than 2 boundaries in xout, or in x beside an empty y
 %   (status: the kernel's line, then "Problems rebinning (IERR =   -100    )").
 %
 %   Example:
@@ -55,6 +62,12 @@
 %! [yout, eout] = gridcopy ([0; 1; 2], [1; 3], [1; 1], [0; 2; 3]);
 %! assert (yout, [2; 0]);
 %! assert (eout, [sqrt(0.5); 0]);
+%!test
+%! % Finer bins share the error of their old bin: one bin of 100 +- 10 split into
+%! % ten, summed as if independent, gives 100 +- sqrt(10).
+%! [yout, eout] = gridcopy ([0; 10], 10, 1, (0:10)');
+%! assert (sum (yout), 100, 1e-12);
+%! assert (sqrt (sumsq (eout)), sqrt (10), 1e-12);
 %!error id=tofspec:gridcopy:nargin [yout, eout] = gridcopy ([0; 1; 2], [1; 3], [1; 1]);
 %!error id=tofspec:gridcopy:notColumn [yout, eout] = gridcopy ([0 1 2], [1; 3], [1; 1], [0; 2]);
 %!error id=tofspec:gridcopy:notAscending [yout, eout] = gridcopy ([0; NaN; 2], [1; 3], [1; 1], [0; 2]);

@@ -16,6 +16,12 @@
 %   sliver bin at its end. x and xbounds must be column vectors (pass x(:)); y
 %   and e are read for their elements.
 %
+%   Errors after rebinning onto finer bins are correlated: new bins that share
+%   an old bin share its error, so a sum, integral or fit over several of them
+%   that takes them as independent underestimates its error (one bin of
+%   100 +- 10 split into ten and summed gives 100 +- 3.16). Integrate (areasum)
+%   before rebinning onto finer bins, or rebin onto bins coarser than the data's.
+%
 %   Matrix of spectra: [xout, yout, eout] = gridlay(x, Y, E, xbounds)
 %
 %   y and e may be n-by-m: m spectra, one per column. x is one column for all
@@ -39,14 +45,15 @@
 %   Errors (identifier tofspec:gridlay:<what>): wrong input or output count
 %   (nargin, nargout), a non-numeric input (notNumeric), an input that is not a
 %   full real double array (notDouble), a row vector x or xbounds (notColumn), y
-%   or e shorter than x minus 1 (tooShort) or longer (notMatched), x with a NaN
+%   or e shorter than x minus 1, or x of fewer than 2 boundaries beside a
+%   non-empty y (tooShort), y or e longer (notMatched), x with a NaN
 %   or a boundary below the one before (notAscending), and (status, after a
 %   printed line) a
 %   bad descriptor: an even count other than 2, a range not increasing,
 %   logarithmic bins from a boundary <= 0, an x not strictly increasing where
 %   dr = 0, or more boundaries than an array holds
 %   ("Problem creating bin bndries (IERR =   -100    )"), or fewer than 2 rows in x
-%   ("Problems rebinning (IERR =   -100    )").
+%   beside an empty y ("Problems rebinning (IERR =   -100    )").
 %
 %   Example:
 %     x = [0; 1.5; 2.5; 3; 4.5; 6];
