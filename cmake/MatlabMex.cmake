@@ -25,18 +25,18 @@ function(tofspec_add_matlab_mex module)
   # R2017b: the separate-complex interface, whose mxGetPr the frame reads.
   matlab_add_mex(NAME ${module}_matlab MODULE R2017b
     SRC ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-        ${PROJECT_SOURCE_DIR}/host/entry.cpp
+        ${PROJECT_SOURCE_DIR}/host/mex/entry.cpp
         ${PROJECT_SOURCE_DIR}/host/frame.cpp
-        ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-        ${PROJECT_SOURCE_DIR}/host/remark.cpp
+        ${PROJECT_SOURCE_DIR}/host/mex/access.cpp
+        ${PROJECT_SOURCE_DIR}/host/mex/remark.cpp
         ${PROJECT_SOURCE_DIR}/host/spectra.cpp
         ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
     OUTPUT_NAME ${module}
     ${documentation}
     LINK_TO tofspec_core tofspec_status)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-    ${PROJECT_SOURCE_DIR}/host/entry.cpp ${PROJECT_SOURCE_DIR}/host/frame.cpp
-    ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/entry.cpp ${PROJECT_SOURCE_DIR}/host/frame.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/access.cpp ${PROJECT_SOURCE_DIR}/host/mex/remark.cpp
     ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
     PROPERTIES COMPILE_OPTIONS "${TOFSPEC_WARNINGS}")
   # MATLAB's headers and the version source that matlab_add_mex adds are not ours

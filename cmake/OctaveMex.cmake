@@ -21,10 +21,10 @@ set(TOFSPEC_MEX_SUFFIX ".mex")
 function(tofspec_add_octave_mex module)
   add_library(${module}_mex MODULE
     ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-    ${PROJECT_SOURCE_DIR}/host/entry.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/entry.cpp
     ${PROJECT_SOURCE_DIR}/host/frame.cpp
-    ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-    ${PROJECT_SOURCE_DIR}/host/remark.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/access.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/remark.cpp
     ${PROJECT_SOURCE_DIR}/host/spectra.cpp
     ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
   target_compile_options(${module}_mex PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}

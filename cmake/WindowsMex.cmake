@@ -64,7 +64,7 @@ tofspec_import_library(matlab_mex mex libmex.dll ON)
 # mex.h has bytes (TOFSPEC_HOST_CHAR16).
 foreach(host octave matlab)
   add_library(tofspec_windows_host_${host} OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-              ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
+              ${PROJECT_SOURCE_DIR}/host/mex/access.cpp ${PROJECT_SOURCE_DIR}/host/mex/remark.cpp
               ${PROJECT_SOURCE_DIR}/host/spectra.cpp
               ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
   target_include_directories(tofspec_windows_host_${host} SYSTEM PRIVATE
@@ -77,7 +77,7 @@ target_compile_definitions(tofspec_windows_host_matlab PRIVATE TOFSPEC_HOST_CHAR
 add_custom_target(tofspec_windows_modules)
 function(tofspec_add_windows_mex module)
   add_library(${module}_windows_objects OBJECT ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-              ${PROJECT_SOURCE_DIR}/host/entry.cpp)
+              ${PROJECT_SOURCE_DIR}/host/mex/entry.cpp)
   target_include_directories(${module}_windows_objects SYSTEM PRIVATE
                              ${TOFSPEC_OCTAVE_INCLUDE})
   target_link_libraries(${module}_windows_objects PRIVATE tofspec_core tofspec_status)

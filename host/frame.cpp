@@ -2,7 +2,7 @@
 #include "host_texts.h"
 
 #include "access.h"
-#include "host_call.h"
+#include "host_raised.h"
 #include "line.h"
 #include "spectra.h"
 #include "thread_settings.h"

@@ -1,7 +1,7 @@
 #include "spectra.h"
 
 #include "base/remark.h"
-#include "host_call.h"
+#include "host_raised.h"
 #include "host_texts.h"
 #include "line.h"
 #include "thread_settings.h"

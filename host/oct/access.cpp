@@ -5,7 +5,7 @@
 #include "../access.h"
 #include "call.h"
 
-#include "../host_call.h"
+#include "../host_raised.h"
 
 #include <octave/interpreter.h>
 #include <octave/parse.h>

@@ -1,6 +1,6 @@
 #include "base/remark.h"
 
-#include "../host_call.h"
+#include "../host_raised.h"
 #include "../spectra.h"
 
 #include <octave/oct.h>

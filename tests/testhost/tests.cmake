@@ -12,9 +12,9 @@
 
 set(TOFSPEC_TESTHOST_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(TOFSPEC_FUZZ_SOURCE ${PROJECT_SOURCE_DIR}/tests/fuzz)
-set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/entry.cpp
-    ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-    ${PROJECT_SOURCE_DIR}/host/remark.cpp
+set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/mex/entry.cpp
+    ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/mex/access.cpp
+    ${PROJECT_SOURCE_DIR}/host/mex/remark.cpp
     ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
 set(TOFSPEC_TESTHOST_SOURCES ${TOFSPEC_TESTHOST_SOURCE}/testhost.cpp
     ${TOFSPEC_TESTHOST_SOURCE}/module_table.cpp)

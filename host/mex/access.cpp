@@ -1,10 +1,10 @@
 // The frame's questions answered on the MEX interface (MATLAB's, and Octave's
 // for the MEX files it loads).
 
-#include "access.h"
+#include "../access.h"
 #include "call.h"
 
-#include "host_call.h"
+#include "../host_raised.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "base/remark.h"
 
-#include "host_call.h"
+#include "../host_raised.h"
+#include "../spectra.h"
 #include "mex.h"
-#include "spectra.h"
 
 namespace tofspec {
 
