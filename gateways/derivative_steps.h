@@ -1,8 +1,8 @@
 #pragma once
 // The steps gradone and gradtwo share; only the spectrum-level routine differs.
 
+#include "../host/gateway.h"
 #include "../host/host_texts.h"
-#include "../host/spectra.h"
 #include "base/kernel_status.h"
 
 #include <cstdint>

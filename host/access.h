@@ -1,8 +1,8 @@
 #pragma once
-// What the frame asks of its host, one small call each: the MEX layer
-// (mex_access.cpp) answers on mex.h, the native layer (oct/access.cpp) on
-// Octave's own interface. The frame's checks, texts and order live once, in
-// frame.cpp, so that both kinds of module accept and say the same.
+// What the layers above ask of their host, one small call each: every binding
+// answers it from a folder of its own, host/mex/ on mex.h, host/oct/ on Octave's
+// own interface. The frame's checks, texts and order live once, in frame/, so
+// that every kind of module accepts and says the same.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "../gateway.h"
+#include "../run/run.h"
 #include "base/portability.h"
 #include "call.h"
 

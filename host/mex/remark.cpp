@@ -1,7 +1,7 @@
 #include "base/remark.h"
 
 #include "../host_raised.h"
-#include "../spectra.h"
+#include "../run/printed_lines.h"
 #include "mex.h"
 
 namespace tofspec {

@@ -1,15 +1,11 @@
 #include "frame.h"
-#include "host_texts.h"
 
-#include "access.h"
-#include "host_raised.h"
-#include "line.h"
-#include "spectra.h"
-#include "thread_settings.h"
+#include "../access.h"
+#include "../host_texts.h"
+#include "../line.h"
 
 #include "base/first_nan.h"
 #include "base/first_not_ascending.h"
-#include "base/vector_width.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,30 +24,6 @@ constexpr std::string_view why_names[] = {
     "nargin",    "nargout",  "notNumeric",  "notChar",      "notDouble", "tooManyRows",
     "notColumn", "tooShort", "notMatched",  "notAscending", "notFinite", "options",
     "status",    "internal", "vectorWidth", "threads"};
-
-// "baseline, avx2", up to widest.
-template <std::size_t N> void name_widths(Line<N>& line, VectorWidth widest) {
-  for (int w = 0; w <= static_cast<int>(widest); ++w)
-    line << (w == 0 ? "" : ", ") << vector_width_name(static_cast<VectorWidth>(w));
-}
-
-// Names the refused request and every width the processor has; a word that is no
-// width also gets every width there is.
-void refuse_vector_width(Frame& frame) {
-  std::array<char, error_capacity> message;
-  Line line(message);
-  line << texts::frame::vector_width << vector_width_request();
-  if (vector_width_verdict() == VectorWidthVerdict::no_such_width) {
-    line << texts::frame::no_such_width;
-    name_widths(line, VectorWidth::avx512);
-    line << texts::frame::processor_has;
-  } else {
-    line << texts::frame::not_a_width;
-  }
-  name_widths(line, processor_vector_width());
-  line << texts::frame::width_end;
-  frame.fail(Why::vectorWidth, message.data());
-}
 
 } // namespace
 
@@ -126,7 +98,7 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
     in.characters = access::is_char(*call_, k);
     in.string_scalar = !in.characters && access::is_string_scalar(*call_, k);
   }
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   for (int k = 1; k <= nrhs_ && !failed_; ++k) {
     if (is_text(k) && !input(k).characters && !input(k).string_scalar) {
       not_text(k);
@@ -156,7 +128,7 @@ void Frame::inputs(std::initializer_list<int> text_inputs) {
 void Frame::columns(std::initializer_list<Named> row_counted) {
   if (failed_)
     return;
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   for (const auto [k, name] : row_counted) {
     if (input(k).rows == 1 && input(k).columns > 1) {
       // Its size as the caller sees it: a 1-by-1-by-11 array has 11 columns.
@@ -175,7 +147,7 @@ void Frame::columns(std::initializer_list<Named> row_counted) {
 }
 
 void Frame::not_text(int k) {
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   Line(message) << texts::frame::input << k << texts::frame::not_char;
   fail(Why::notChar, message.data());
 }
@@ -184,7 +156,7 @@ void Frame::at_least(int k, std::int64_t n) {
   if (failed_)
     return;
   const std::int64_t needed = std::max<std::int64_t>(n, 0);
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   // A spectrum of a matrix has exactly the rows its module reads: more would
   // be a mismatch of shapes that silently drops data.
   if ((exact_ >> k & 1U) != 0 && input(k).columns == 1 &&
@@ -209,7 +181,7 @@ void Frame::exactly(int k, std::int64_t n) {
   const std::size_t has = input(k).elements();
   if (static_cast<std::uint64_t>(needed) == has)
     return;
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   Line(message) << texts::frame::input << k << texts::frame::must_have << needed
                 << texts::frame::elements_it_has << static_cast<std::int64_t>(has)
                 << texts::frame::close;
@@ -227,7 +199,7 @@ void Frame::ascending(int k) {
   }
   // Positions from 1: element i + 1 is NaN or below element i.
   const auto position = static_cast<std::int64_t>(i) + 1;
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   Line(message) << texts::frame::input << k << texts::frame::ascending_element << position
                 << texts::frame::nan_or_below << position - 1 << texts::frame::close;
   fail(Why::notAscending, message.data());
@@ -243,7 +215,7 @@ void Frame::numbers(int k, std::int64_t n) {
     values_checked_ |= 1U << k;
     return;
   }
-  std::array<char, 128> message;
+  std::array<char, message_capacity> message;
   if (count == 1)
     Line(message) << texts::frame::input << k << texts::frame::not_a_number;
   else
@@ -344,42 +316,6 @@ std::span<double> Frame::output_matrix(int slot, std::size_t rows, std::size_t c
 
 unsigned Frame::host_thread_setting() {
   return access::host_thread_setting(*call_);
-}
-
-void run(const Module& module, Call& call) {
-  std::array<char, error_capacity> text{};
-  std::array<char, 64> identifier{};
-  bool raised = false;
-  std::exception_ptr host_raised;
-  {
-    Frame frame(module.name, call);
-    std::array<char, 128> refused_threads;
-    try {
-      if (vector_width_refused())
-        refuse_vector_width(frame);
-      else if (thread_setting_refused(refused_threads))
-        frame.fail(Why::threads, refused_threads.data());
-      else
-        run_spectra(module, frame);
-    } catch (const HostRaised& h) {
-      host_raised = h.raised;
-    } catch (const std::bad_alloc&) {
-      frame.fail(Why::internal, texts::frame::out_of_memory);
-    } catch (...) {
-      frame.fail(Why::internal, texts::frame::internal_error);
-    }
-    raised = frame.failed();
-    if (raised) {
-      Line(text) << frame.error_text();
-      Line(identifier) << frame.error_identifier();
-    }
-  }
-  if (host_raised || raised)
-    access::discard_outputs(call);
-  if (host_raised)
-    std::rethrow_exception(std::move(host_raised));
-  if (raised)
-    access::raise(call, identifier.data(), text.data());
 }
 
 } // namespace tofspec::host

@@ -4,7 +4,8 @@
 // a plain list and stop with `if (f.failed()) return;` before any routine runs.
 // The host error itself is raised by `run`, once the steps and the frame are gone.
 
-#include "status_message.h"
+#include "../line.h"
+#include "../status_message.h"
 
 #include <array>
 #include <cstdint>
@@ -52,7 +53,7 @@ struct Input {
   std::size_t elements() const { return rows * columns; }
 };
 
-// Where the frame of one spectrum puts its outputs (spectra.cpp).
+// Where the frame of one spectrum puts its outputs (run/outputs.h).
 class OutputSink {
 public:
   virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
@@ -70,13 +71,10 @@ inline constexpr int most_outputs = 3;
 // The rows of each output slot of one spectrum.
 using OutputRows = std::array<std::size_t, most_outputs>;
 
-// What one call hands its module, as the host that runs it has it (mex_access.cpp,
-// oct/access.cpp).
+// What one call hands its module, as the host that runs it has it (mex/call.h,
+// oct/call.h).
 struct Call;
 inline constexpr std::size_t text_capacity = 64;
-// Room for the longest error text and its terminator: a refused vector width
-// with both lists of widths and a request of 31 characters takes 152.
-inline constexpr std::size_t error_capacity = 160;
 
 class Frame {
 public:
@@ -198,21 +196,9 @@ private:
   // A spectrum's frame reads the texts its call's frame kept.
   const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
   std::array<char, error_capacity> text_{};
-  std::array<char, 64> identifier_{};
+  std::array<char, identifier_capacity> identifier_{};
 };
 
 using Steps = void (*)(Frame&);
-
-struct Module;
-
-// Runs a module's steps in a frame (over its spectra, spectra.h) and raises the
-// host error, if any, after the frame is gone. Nothing of the module's own escapes
-// towards the host (std::bad_alloc ends the call with "Out of memory.", anything else
-// with "Internal error."), but what the host itself raised inside one of its calls is
-// handed back to it unchanged, once the frame is gone: Octave, for one, reports the
-// memory that its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH
-// is refused (base/vector_width.h), or TOFSPEC_NUM_THREADS or TOFSPEC_THREAD_ELEMENTS
-// (thread_settings.h), every call ends before its steps, saying so.
-void run(const Module& module, Call& call);
 
 } // namespace tofspec::host
