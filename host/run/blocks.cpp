@@ -72,7 +72,7 @@ bool Runner::size(std::size_t j, Block& block, Failure& failure) {
   std::array<Input, most_inputs> views;
   spectrum_views(module_, call_, shape_, j, true, views);
   SizingSink sink;
-  Frame f(call_, views, sink, shape_.exact);
+  SpectrumFrame f(call_, views, sink, shape_.exact);
   module_.lengths(f);
   if (!f.failed())
     module_.sizes(f);
@@ -93,7 +93,8 @@ bool Runner::fill(std::size_t j, SpectrumSink& sink, Failure& failure) {
   spectrum_views(module_, call_, shape_, j, true, views,
                  own == nullptr ? 0U : own->checks);
   sink.start(j);
-  Frame f(call_, views, sink, shape_.exact, own == nullptr ? nullptr : &own->rows);
+  SpectrumFrame f(call_, views, sink, shape_.exact,
+                  own == nullptr ? nullptr : &own->rows);
   if (own == nullptr)
     module_.lengths(f);
   if (!f.failed())

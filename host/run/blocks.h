@@ -46,7 +46,7 @@ const Failure* lowest(const std::vector<Block>& blocks);
 // threads of a pass, each with blocks of its own.
 class Runner {
 public:
-  Runner(const Module& module, const Frame& call, const CallShape& shape,
+  Runner(const Module& module, const CallFrame& call, const CallShape& shape,
          std::span<Slot> slots)
       : module_(module), call_(call), shape_(shape), slots_(slots) {}
 
@@ -75,7 +75,7 @@ private:
   void lower(std::size_t j);
 
   const Module& module_;
-  const Frame& call_;
+  const CallFrame& call_;
   const CallShape& shape_;
   std::span<Slot> slots_;
 };

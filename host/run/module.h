@@ -2,7 +2,7 @@
 // What a gateway tells the layer that runs it: its steps in parts, and how its
 // inputs and outputs map onto a matrix of spectra, one per column of y.
 
-#include "../frame/frame.h"
+#include "../frame/call_frame.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +42,7 @@ enum class Shape : std::uint8_t {
 struct Module {
   const char* name;
   // Counts and classes of the inputs, on the call as a whole.
-  Steps checks;
+  CallSteps checks;
   // The lengths that the shapes of the inputs must meet.
   Steps lengths;
   // One spectrum's output rows (Frame::size_outputs), through the same checks

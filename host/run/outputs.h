@@ -4,7 +4,7 @@
 // straight into its own column, which is then padded with NaN; a grid that
 // every spectrum shares written by the first and compared by the others.
 
-#include "../frame/frame.h"
+#include "../frame/spectrum_frame.h"
 
 #include <array>
 #include <cstddef>

@@ -45,7 +45,7 @@ void refuse_vector_width(Frame& frame) {
 
 // The module's steps on the call: one spectrum on the call's own frame, exactly
 // as they stand; any other number over the matrix of spectra.
-void run_module(const Module& module, Frame& call) {
+void run_module(const Module& module, CallFrame& call) {
   module.checks(call);
   if (call.failed())
     return;
@@ -69,7 +69,7 @@ void run(const Module& module, Call& call) {
   bool raised = false;
   std::exception_ptr host_raised;
   {
-    Frame frame(module.name, call);
+    CallFrame frame(module.name, call);
     std::array<char, message_capacity> refused_threads;
     try {
       if (vector_width_refused())

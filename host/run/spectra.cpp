@@ -15,7 +15,7 @@
 
 namespace tofspec::host {
 
-void run_spectra(const Module& module, Frame& call, const CallShape& shape) {
+void run_spectra(const Module& module, CallFrame& call, const CallShape& shape) {
   call.keep_texts();
   if (call.failed())
     return;
@@ -38,7 +38,7 @@ void run_spectra(const Module& module, Frame& call, const CallShape& shape) {
     std::array<Input, most_inputs> views;
     spectrum_views(module, call, shape, 0, false, views);
     SizingSink sink;
-    Frame f(call, views, sink, shape.exact);
+    SpectrumFrame f(call, views, sink, shape.exact);
     module.lengths(f);
     if (m == 0 && !f.failed() && (module.sizes_from_shapes || !shape.any_per_spectrum()))
       module.sizes(f);

@@ -11,6 +11,6 @@ namespace tofspec::host {
 
 // Runs the module's steps over the spectra of a call whose shapes have passed
 // check_shapes, and whose number of spectra is not one.
-void run_spectra(const Module& module, Frame& call, const CallShape& shape);
+void run_spectra(const Module& module, CallFrame& call, const CallShape& shape);
 
 } // namespace tofspec::host

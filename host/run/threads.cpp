@@ -8,7 +8,7 @@
 namespace tofspec::host {
 
 std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, Frame& call) {
+                              std::size_t end, std::size_t rows, CallFrame& call) {
   const std::size_t n = end - first;
   std::size_t threads = std::max<std::size_t>(1, n * std::max<std::size_t>(rows, 1) /
                                                      elements_per_thread());

@@ -14,6 +14,6 @@ namespace tofspec::host {
 // for want of memory while other threads held theirs is tried again alone: the
 // call then ends as one thread would end it.
 std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, Frame& call);
+                              std::size_t end, std::size_t rows, CallFrame& call);
 
 } // namespace tofspec::host
