@@ -59,10 +59,6 @@ std::size_t columns(const Call& call, int k) {
   return rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / rows;
 }
 
-std::size_t elements(const Call& call, int k) {
-  return mxGetNumberOfElements(input(call, k));
-}
-
 std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims) {
   const mxArray* a = input(call, k);
   const mwSize* sizes = mxGetDimensions(a);
@@ -156,6 +152,11 @@ void discard_outputs(Call&) {}
 
 void raise(Call&, const char* identifier, const char* text) {
   mexErrMsgIdAndTxt(identifier, "%s", text);
+}
+
+void print_line(std::string_view text) {
+  host_call(
+      [&] { return mexPrintf("%.*s\n", static_cast<int>(text.size()), text.data()); });
 }
 
 } // namespace tofspec::host::access

@@ -1,5 +1,6 @@
 #include "printed_lines.h"
 
+#include "../access.h"
 #include "../host_texts.h"
 #include "../line.h"
 #include "base/remark.h"
@@ -95,3 +96,14 @@ void print_lines(const std::vector<std::string>& lines) {
 }
 
 } // namespace tofspec::host
+
+namespace tofspec {
+
+void remark(std::string_view text) {
+  // A spectrum of a matrix keeps its lines for the host's thread to print.
+  if (host::keep_line(text))
+    return;
+  host::access::print_line(text);
+}
+
+} // namespace tofspec
