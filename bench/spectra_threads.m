@@ -1,6 +1,6 @@
 % Where a matrix call gains from threads (make bench): gridcopy and areasum on
 % 200-bin spectra, from 10^4 to 10^7 elements of y, on one thread, with the
-% frame's own choice (a thread per 10^5 elements of y, host/spectra.cpp), and
+% frame's own choice (a thread per 10^5 elements of y, host/run/threads.cpp), and
 % with every thread the machine has however small the call
 % (TOFSPEC_THREAD_ELEMENTS=1).
 %

@@ -13,6 +13,11 @@ endif()
 
 set(TOFSPEC_MATLAB_DIR ${PROJECT_BINARY_DIR}/matlab)
 
+# The host's layers once for every module; they include no MATLAB header. The
+# binding's few lines go through matlab_add_mex with each module, which gives
+# them MATLAB's interface version.
+tofspec_add_host_layers(tofspec_matlab_layers)
+
 function(tofspec_add_matlab_mex module)
   set(help ${PROJECT_SOURCE_DIR}/gateways/${module}.m)
   set(documentation "")
@@ -24,21 +29,12 @@ function(tofspec_add_matlab_mex module)
   endif()
   # R2017b: the separate-complex interface, whose mxGetPr the frame reads.
   matlab_add_mex(NAME ${module}_matlab MODULE R2017b
-    SRC ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-        ${PROJECT_SOURCE_DIR}/host/entry.cpp
-        ${PROJECT_SOURCE_DIR}/host/frame.cpp
-        ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-        ${PROJECT_SOURCE_DIR}/host/remark.cpp
-        ${PROJECT_SOURCE_DIR}/host/spectra.cpp
-        ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
+    SRC ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp ${TOFSPEC_MEX_BINDING}
     OUTPUT_NAME ${module}
     ${documentation}
-    LINK_TO tofspec_core tofspec_status)
+    LINK_TO tofspec_matlab_layers)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-    ${PROJECT_SOURCE_DIR}/host/entry.cpp ${PROJECT_SOURCE_DIR}/host/frame.cpp
-    ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp
-    PROPERTIES COMPILE_OPTIONS "${TOFSPEC_WARNINGS}")
+    ${TOFSPEC_MEX_BINDING} PROPERTIES COMPILE_OPTIONS "${TOFSPEC_WARNINGS}")
   # MATLAB's headers and the version source that matlab_add_mex adds are not ours
   # to keep free of warnings: the warning flags go on our sources only.
   target_include_directories(${module}_matlab SYSTEM PRIVATE ${Matlab_INCLUDE_DIRS})

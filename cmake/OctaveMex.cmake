@@ -27,19 +27,18 @@ list(FILTER OCTAVE_INCFLAGS EXCLUDE REGEX "^-I")
 
 set(TOFSPEC_MEX_SUFFIX ".mex")
 
+# The host's layers and the MEX binding once, with Octave's flags, for every module.
+tofspec_add_host_layers(tofspec_mex_host ${TOFSPEC_MEX_BINDING})
+target_include_directories(tofspec_mex_host SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
+target_compile_options(tofspec_mex_host PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}
+                       ${OCTAVE_CXXFLAGS})
+
 function(tofspec_add_octave_mex module)
-  add_library(${module}_mex MODULE
-    ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-    ${PROJECT_SOURCE_DIR}/host/entry.cpp
-    ${PROJECT_SOURCE_DIR}/host/frame.cpp
-    ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-    ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp
-    ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
+  add_library(${module}_mex MODULE ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp)
   target_include_directories(${module}_mex SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
   target_compile_options(${module}_mex PRIVATE ${OCTAVE_INCFLAGS} ${OCTAVE_CPPFLAGS}
                          ${OCTAVE_CXXFLAGS} ${TOFSPEC_WARNINGS})
-  target_link_libraries(${module}_mex PRIVATE tofspec_core tofspec_status)
+  target_link_libraries(${module}_mex PRIVATE tofspec_mex_host)
   # Only mexFunction leaves the module, whatever the compiler makes visible (the
   # dispatchers of per-processor clones, for one). Apple's linker names the
   # export itself; on Windows the dllexport of mexFunction alone decides.

@@ -6,9 +6,12 @@
 set(TOFSPEC_OCT_DIR ${PROJECT_BINARY_DIR}/oct)
 tofspec_mkoctfile_value(OCT_LINK_OPTS OCTAVE_OCT_LINK_OPTS)
 
-# The host layer once for every module.
-add_library(tofspec_oct_host OBJECT ${PROJECT_SOURCE_DIR}/host/oct/access.cpp
-            ${PROJECT_SOURCE_DIR}/host/oct/remark.cpp)
+# The binding once for every module but its entry point, which carries each
+# module's help; Octave's headers are not ours to keep free of warnings (Octave
+# 7's warn under C++20).
+file(GLOB TOFSPEC_OCT_BINDING CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/oct/*.cpp)
+list(REMOVE_ITEM TOFSPEC_OCT_BINDING ${PROJECT_SOURCE_DIR}/host/oct/entry.cpp)
+add_library(tofspec_oct_host OBJECT ${TOFSPEC_OCT_BINDING})
 target_include_directories(tofspec_oct_host SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
 target_include_directories(tofspec_oct_host PRIVATE ${PROJECT_SOURCE_DIR}/sources)
 target_compile_options(tofspec_oct_host PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
@@ -21,14 +24,9 @@ target_compile_options(tofspec_oct_host PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXF
 set_target_properties(tofspec_oct_host PROPERTIES POSITION_INDEPENDENT_CODE ON
                       CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 
-# The frame includes no Octave header: its symbols stay inside each module, as in
-# the MEX files, so that no two modules share one by the dynamic linker's choice.
-add_library(tofspec_oct_frame OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-            ${PROJECT_SOURCE_DIR}/host/spectra.cpp
-            ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
-target_include_directories(tofspec_oct_frame PRIVATE ${PROJECT_SOURCE_DIR}/sources)
-target_compile_options(tofspec_oct_frame PRIVATE ${TOFSPEC_WARNINGS})
-set_target_properties(tofspec_oct_frame PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The layers include no Octave header: their symbols stay inside each module, as
+# in the MEX files, so that no two modules share one by the dynamic linker's choice.
+tofspec_add_host_layers(tofspec_oct_layers)
 
 function(tofspec_add_octave_oct module)
   set(help_header ${PROJECT_BINARY_DIR}/oct_help/${module}.h)
@@ -42,8 +40,8 @@ function(tofspec_add_octave_oct module)
     ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
     ${PROJECT_SOURCE_DIR}/host/oct/entry.cpp
     ${help_header}
-    $<TARGET_OBJECTS:tofspec_oct_host> $<TARGET_OBJECTS:tofspec_oct_frame>)
-  # The gateway, like the frame, includes no Octave header.
+    $<TARGET_OBJECTS:tofspec_oct_host>)
+  # The gateway, like the layers, includes no Octave header.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/gateways/${module}.cpp PROPERTIES
                               COMPILE_OPTIONS "-fvisibility=hidden;-fvisibility-inlines-hidden")
   target_include_directories(${module}_oct SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
@@ -52,9 +50,9 @@ function(tofspec_add_octave_oct module)
   target_compile_definitions(${module}_oct PRIVATE TOFSPEC_MODULE=${module})
   target_compile_options(${module}_oct PRIVATE ${OCTAVE_CPPFLAGS} ${OCTAVE_CXXFLAGS}
                          ${TOFSPEC_WARNINGS})
-  target_link_libraries(${module}_oct PRIVATE tofspec_core tofspec_status)
+  target_link_libraries(${module}_oct PRIVATE tofspec_oct_layers)
   # Octave finds a module by its installer G<module>, which DEFUN_DLD defines in
-  # entry.cpp; that file, like the host layer, keeps the default visibility
+  # entry.cpp; that file, like the binding, keeps the default visibility
   # (above). The routines (tofspec_core) include no Octave header and stay
   # hidden.
   target_link_options(${module}_oct PRIVATE ${OCTAVE_DL_LDFLAGS})

@@ -59,14 +59,12 @@ tofspec_import_library(octave_mex mex ${TOFSPEC_OCTAVE_DLL} ON)
 tofspec_import_library(matlab_mx mx libmx.dll OFF)
 tofspec_import_library(matlab_mex mex libmex.dll ON)
 
-# The gateway sources once, against Octave's mex.h, for both hosts; the host
-# sources once per host, as MATLAB's characters are 16-bit units where Octave's
-# mex.h has bytes (TOFSPEC_HOST_CHAR16).
+# The host's layers once; the gateway sources once, against Octave's mex.h, for
+# both hosts; the binding once per host, as MATLAB's characters are 16-bit units
+# where Octave's mex.h has bytes (TOFSPEC_HOST_CHAR16).
+tofspec_add_host_layers(tofspec_windows_layers)
 foreach(host octave matlab)
-  add_library(tofspec_windows_host_${host} OBJECT ${PROJECT_SOURCE_DIR}/host/frame.cpp
-              ${PROJECT_SOURCE_DIR}/host/mex_access.cpp ${PROJECT_SOURCE_DIR}/host/remark.cpp
-              ${PROJECT_SOURCE_DIR}/host/spectra.cpp
-              ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
+  add_library(tofspec_windows_host_${host} OBJECT ${TOFSPEC_MEX_BINDING})
   target_include_directories(tofspec_windows_host_${host} SYSTEM PRIVATE
                              ${TOFSPEC_OCTAVE_INCLUDE})
   target_link_libraries(tofspec_windows_host_${host} PRIVATE tofspec_core tofspec_status)
@@ -76,8 +74,7 @@ target_compile_definitions(tofspec_windows_host_matlab PRIVATE TOFSPEC_HOST_CHAR
 
 add_custom_target(tofspec_windows_modules)
 function(tofspec_add_windows_mex module)
-  add_library(${module}_windows_objects OBJECT ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
-              ${PROJECT_SOURCE_DIR}/host/entry.cpp)
+  add_library(${module}_windows_objects OBJECT ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp)
   target_include_directories(${module}_windows_objects SYSTEM PRIVATE
                              ${TOFSPEC_OCTAVE_INCLUDE})
   target_link_libraries(${module}_windows_objects PRIVATE tofspec_core tofspec_status)
@@ -93,8 +90,7 @@ function(tofspec_add_windows_mex module)
                 $<TARGET_OBJECTS:tofspec_windows_host_${host}>)
     # The C and C++ runtimes inside the module: it needs no MinGW DLL beside it.
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
-    target_link_libraries(${target} PRIVATE tofspec_core tofspec_status ${host}_mx
-                          ${host}_mex)
+    target_link_libraries(${target} PRIVATE tofspec_windows_layers ${host}_mx ${host}_mex)
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${module} PREFIX "" SUFFIX ${suffix}
       LIBRARY_OUTPUT_DIRECTORY ${TOFSPEC_WINDOWS_MEX_DIR}/${host})

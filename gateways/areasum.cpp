@@ -11,7 +11,7 @@ namespace tofspec::gateway {
 
 namespace {
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(5, texts::areasum::usage, 2, texts::areasum::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}});

@@ -55,7 +55,7 @@ bool different_units(const UnitText& in, const UnitText& out, std::int32_t emode
   return code(in, code_in) && code(out, code_out) && code_in != code_out;
 }
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(11, texts::axisconv::usage, 3, texts::axisconv::outputs);
   f.inputs({4, 11});
   f.columns({{1, "x"}, {2, "y"}});

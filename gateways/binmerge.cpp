@@ -10,7 +10,7 @@ namespace tofspec::gateway {
 
 namespace {
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(6, texts::binmerge::usage, 3, texts::binmerge::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}});

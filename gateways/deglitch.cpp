@@ -8,7 +8,7 @@ namespace tofspec::gateway {
 
 namespace {
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(5, texts::deglitch::usage, 2, texts::deglitch::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}});

@@ -1,8 +1,8 @@
 #pragma once
 // The steps gradone and gradtwo share; only the spectrum-level routine differs.
 
+#include "../host/gateway.h"
 #include "../host/host_texts.h"
-#include "../host/spectra.h"
 #include "base/kernel_status.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ using SpectrumDerivative = void (*)(std::int32_t&, std::int32_t, std::int32_t,
                                     const double*, const double*, const double*, double*,
                                     double*, bool);
 
-inline void derivative_checks(host::Frame& f) {
+inline void derivative_checks(host::CallFrame& f) {
   f.counts(3, texts::derivative::usage, 2, texts::derivative::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}});

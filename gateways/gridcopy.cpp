@@ -10,7 +10,7 @@ namespace tofspec::gateway {
 
 namespace {
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(4, texts::gridcopy::usage, 2, texts::gridcopy::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}, {4, "xout"}});

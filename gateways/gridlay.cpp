@@ -13,7 +13,7 @@ namespace tofspec::gateway {
 
 namespace {
 
-void checks(host::Frame& f) {
+void checks(host::CallFrame& f) {
   f.counts(4, texts::gridlay::usage, 3, texts::gridlay::outputs);
   f.inputs();
   f.columns({{1, "x"}, {2, "y"}, {4, "xbounds"}});

@@ -4,7 +4,7 @@
 // its rows. (x ascending, a check of its values, is each module's own first
 // step for a spectrum.)
 
-#include "../host/frame.h"
+#include "../host/frame/frame.h"
 
 #include <cstdint>
 

@@ -1,12 +1,13 @@
 #pragma once
-// What the frame asks of its host, one small call each: the MEX layer
-// (mex_access.cpp) answers on mex.h, the native layer (oct/access.cpp) on
-// Octave's own interface. The frame's checks, texts and order live once, in
-// frame.cpp, so that both kinds of module accept and say the same.
+// What the layers above ask of their host, one small call each: every binding
+// answers it from a folder of its own, host/mex/ on mex.h, host/oct/ on Octave's
+// own interface. The frame's checks, texts and order live once, in frame/, so
+// that every kind of module accepts and says the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <type_traits>
 
 namespace tofspec::host {
@@ -25,7 +26,6 @@ bool is_real_double(const Call& call, int k);
 // The first dimension, and the product of all the others.
 std::size_t rows(const Call& call, int k);
 std::size_t columns(const Call& call, int k);
-std::size_t elements(const Call& call, int k);
 // Writes the first dimensions of input k into dims, as many as fit, and gives
 // how many it wrote.
 std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims);
@@ -47,6 +47,9 @@ unsigned host_thread_setting(Call& call);
 void discard_outputs(Call& call);
 // Raises the host error; returns only if the host lets it.
 void raise(Call& call, const char* identifier, const char* text);
+// Prints text and a line break on the host's console, the text as data, never
+// as a format (the one remark, run/printed_lines.cpp, calls it).
+void print_line(std::string_view text);
 
 } // namespace access
 

@@ -1,9 +1,9 @@
 #pragma once
-// What each gateway source defines: its module, a list of steps in three parts
-// and how its inputs and outputs map onto spectra (spectra.h). The host's entry
-// point (entry.cpp) runs it.
+// What each gateway source defines: its module, a list of steps in parts and
+// how its inputs and outputs map onto spectra (run/module.h). The binding's
+// entry point runs it (run/run.h).
 
-#include "spectra.h"
+#include "run/module.h"
 
 namespace tofspec::gateway {
 

@@ -8,12 +8,14 @@ namespace tofspec::host {
 namespace {
 
 constexpr std::size_t number_width = 6;
+// An int32 in decimal, its sign included.
+constexpr std::size_t digits_capacity = 16;
 
 // Right-justified in a field of six, as a Fortran I6 edit descriptor writes it.
 std::array<char, number_width> number_field(std::int32_t value) {
   std::array<char, number_width> field;
   field.fill(' ');
-  std::array<char, 16> digits{};
+  std::array<char, digits_capacity> digits{};
   const auto [end, ec] =
       std::to_chars(digits.data(), digits.data() + digits.size(), value);
   const auto length = static_cast<std::size_t>(end - digits.data());

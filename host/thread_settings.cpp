@@ -106,7 +106,7 @@ std::size_t elements_per_thread() {
   return read_or_unset(elements_variable);
 }
 
-bool thread_setting_refused(std::array<char, 128>& message) {
+bool thread_setting_refused(std::array<char, message_capacity>& message) {
   for (const Variable* v : {&threads_variable, &elements_variable}) {
     const char* text = std::getenv(v->name);
     if (read(*v, text))

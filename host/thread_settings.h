@@ -4,8 +4,10 @@
 // the elements of y per thread below which one more does not pay, and the call
 // may not run on more CPUs than this process may run on. The variables are read
 // at every call, as users and tests change them within a session; a value that is
-// not a positive whole number ends every call (frame.cpp, run), never silently
+// not a positive whole number ends every call (run/run.cpp), never silently
 // meaning the default. No host header: the tests call these as they stand.
+
+#include "line.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +36,7 @@ std::size_t elements_per_thread();
 // Whether either variable is refused, TOFSPEC_NUM_THREADS first; if so, message
 // holds "TOFSPEC_NUM_THREADS=abc is not a positive whole number." (a value
 // longer than 64 characters cut there).
-bool thread_setting_refused(std::array<char, 128>& message);
+bool thread_setting_refused(std::array<char, message_capacity>& message);
 
 // The CPUs this process may run on: on Linux those of its affinity mask (taskset,
 // cgroups' cpusets, a batch system's share of a node), elsewhere or when that

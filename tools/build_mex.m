@@ -48,7 +48,7 @@ function modules = build_mex(outdir)
   % The numerical routines sit in one folder per subsystem under sources/, and
   % include one another by that folder ("rebin/rebin_1d_hist.h").
   shared = {};
-  for folder = [{'host'}, subsystem_folders(root)]
+  for folder = [{'host', 'host/frame', 'host/run', 'host/mex'}, subsystem_folders(root)]
     for source = sources_in(root, folder{1})
       shared{end + 1} = compile(source{1}, root, folder{1}, work, in_octave);
     end

@@ -51,7 +51,7 @@ cp "$root/gateways/Contents.m" "$top/inst/tofspec.m"
 cp "$root/tools/package/Makefile" "$top/src/Makefile"
 cp "$root/tools/help_header.sh" "$top/src/help_header.sh"
 # Folders only: sources/README.md is no subsystem.
-for folder in host host/oct gateways "$root"/sources/*/; do
+for folder in host host/frame host/run host/mex host/oct gateways "$root"/sources/*/; do
   folder=${folder%/}
   folder=${folder#"$root"/}
   mkdir -p "$top/src/$folder"

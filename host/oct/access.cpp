@@ -5,7 +5,7 @@
 #include "../access.h"
 #include "call.h"
 
-#include "../host_call.h"
+#include "../host_raised.h"
 
 #include <octave/interpreter.h>
 #include <octave/parse.h>
@@ -61,10 +61,6 @@ std::size_t rows(const Call& call, int k) {
 
 std::size_t columns(const Call& call, int k) {
   return static_cast<std::size_t>(input(call, k).dims().numel(1));
-}
-
-std::size_t elements(const Call& call, int k) {
-  return static_cast<std::size_t>(input(call, k).numel());
 }
 
 std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims) {
@@ -202,6 +198,14 @@ void discard_outputs(Call& call) {
 // the same.
 void raise(Call& call, const char* identifier, const char* text) {
   error_with_id(identifier, "%s: %s", call.module, text);
+}
+
+// Where a MEX file's mexPrintf writes in Octave.
+void print_line(std::string_view text) {
+  host_call([&] {
+    octave_stdout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    octave_stdout << '\n';
+  });
 }
 
 } // namespace tofspec::host::access

@@ -5,6 +5,7 @@
 // itself, never from a .m beside it.
 
 #include "../gateway.h"
+#include "../run/run.h"
 #include "call.h"
 
 #include <octave/oct.h>

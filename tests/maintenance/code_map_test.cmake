@@ -73,7 +73,8 @@ foreach(f IN LISTS files)
   endif()
 endforeach()
 file(GLOB files RELATIVE ${SOURCE} ${SOURCE}/gateways/*.cpp ${SOURCE}/gateways/*.h
-     ${SOURCE}/host/*.cpp ${SOURCE}/host/*.h ${SOURCE}/tests/*/*_test.cpp
+     ${SOURCE}/host/*.cpp ${SOURCE}/host/*.h ${SOURCE}/host/*/*.cpp
+     ${SOURCE}/host/*/*.h ${SOURCE}/tests/*/*_test.cpp
      ${SOURCE}/tests/octave/*_test.m)
 foreach(f IN LISTS files)
   if(NOT f IN_LIST names)

@@ -12,10 +12,6 @@
 
 set(TOFSPEC_TESTHOST_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(TOFSPEC_FUZZ_SOURCE ${PROJECT_SOURCE_DIR}/tests/fuzz)
-set(TOFSPEC_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/entry.cpp
-    ${PROJECT_SOURCE_DIR}/host/frame.cpp ${PROJECT_SOURCE_DIR}/host/mex_access.cpp
-    ${PROJECT_SOURCE_DIR}/host/remark.cpp
-    ${PROJECT_SOURCE_DIR}/host/spectra.cpp ${PROJECT_SOURCE_DIR}/host/thread_settings.cpp)
 set(TOFSPEC_TESTHOST_SOURCES ${TOFSPEC_TESTHOST_SOURCE}/testhost.cpp
     ${TOFSPEC_TESTHOST_SOURCE}/module_table.cpp)
 set(TOFSPEC_DECODE_SOURCES ${TOFSPEC_FUZZ_SOURCE}/decode.cpp)
@@ -29,6 +25,10 @@ set(TOFSPEC_TESTHOST_DEFINITIONS
 #   <suffix> ""      build/testhost/<module>.so       ctest gateway.*
 #   <suffix> "_wide" build/testhost_wide/<module>.so  ctest gateway_wide.*
 find_package(Threads REQUIRED)
+# The host's layers once for both, each module counting the threads it starts
+# (host/thread_settings.h); the MEX binding on each stand-in.
+tofspec_add_host_layers(tofspec_testhost_layers)
+target_compile_definitions(tofspec_testhost_layers PRIVATE TOFSPEC_COUNT_THREADS=1)
 file(GLOB TOFSPEC_GATEWAY_TESTS CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/tests/gateway/*_test.cpp)
 string(REPLACE ";" "," TOFSPEC_MODULE_LIST "${TOFSPEC_MODULES}")
@@ -44,18 +44,20 @@ function(tofspec_add_testhost suffix)
   set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET default
                         VISIBILITY_INLINES_HIDDEN OFF)
 
+  # "mex.h" is the stand-in here, and only here.
+  add_library(${host}_binding OBJECT ${TOFSPEC_MEX_BINDING})
+  target_include_directories(${host}_binding BEFORE PRIVATE ${TOFSPEC_TESTHOST_SOURCE})
+  target_compile_options(${host}_binding PRIVATE ${TOFSPEC_WARNINGS})
+  target_link_libraries(${host}_binding PUBLIC ${host} tofspec_core tofspec_status)
+
   set(targets "")
   foreach(module ${TOFSPEC_MODULES})
     add_library(${module}_testhost${suffix} MODULE
-                ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp ${TOFSPEC_HOST_SOURCES})
-    # "mex.h" is the stand-in here, and only here.
-    target_include_directories(${module}_testhost${suffix} BEFORE PRIVATE
-                               ${TOFSPEC_TESTHOST_SOURCE})
+                ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp)
     target_compile_options(${module}_testhost${suffix} PRIVATE ${TOFSPEC_WARNINGS})
-    # Each module counts the threads it starts (host/thread_settings.h).
-    target_compile_definitions(${module}_testhost${suffix} PRIVATE TOFSPEC_COUNT_THREADS=1)
-    target_link_libraries(${module}_testhost${suffix} PRIVATE ${host} tofspec_core
-                          tofspec_status)
+    # (Objects come only from the object libraries a target links itself.)
+    target_link_libraries(${module}_testhost${suffix} PRIVATE ${host}_binding
+                          tofspec_testhost_layers)
     set_target_properties(${module}_testhost${suffix} PROPERTIES
       OUTPUT_NAME ${module} PREFIX "" SUFFIX ${CMAKE_SHARED_MODULE_SUFFIX}
       LIBRARY_OUTPUT_DIRECTORY ${module_dir})
@@ -105,18 +107,24 @@ if(TOFSPEC_WINDOWS_MEX AND WIN32)
   include(${TOFSPEC_TESTHOST_SOURCE}/wine_hosts.cmake)
 endif()
 
-# The fuzz driver, linked with one module each.
+# The fuzz driver, linked with one module each, and the binding it calls through,
+# on the stand-in host that the driver itself holds.
+add_library(tofspec_fuzz_binding OBJECT ${TOFSPEC_MEX_BINDING})
+target_include_directories(tofspec_fuzz_binding BEFORE PRIVATE ${TOFSPEC_TESTHOST_SOURCE})
+target_compile_options(tofspec_fuzz_binding PRIVATE ${TOFSPEC_WARNINGS})
+target_link_libraries(tofspec_fuzz_binding PRIVATE tofspec_core tofspec_status)
 function(tofspec_add_fuzz_driver target module limit)
   add_executable(${target} ${TOFSPEC_FUZZ_SOURCE}/fuzz_module.cpp
-                 ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp ${TOFSPEC_HOST_SOURCES}
-                 ${TOFSPEC_TESTHOST_SOURCES} ${TOFSPEC_DECODE_SOURCES} ${ARGN})
+                 ${PROJECT_SOURCE_DIR}/gateways/${module}.cpp
+                 $<TARGET_OBJECTS:tofspec_fuzz_binding> ${TOFSPEC_TESTHOST_SOURCES}
+                 ${TOFSPEC_DECODE_SOURCES} ${ARGN})
   target_include_directories(${target} BEFORE PRIVATE ${TOFSPEC_TESTHOST_SOURCE}
                              ${TOFSPEC_FUZZ_SOURCE})
   target_compile_options(${target} PRIVATE ${TOFSPEC_WARNINGS})
   target_compile_definitions(${target} PRIVATE ${TOFSPEC_TESTHOST_DEFINITIONS}
                              TOFSPEC_FUZZ_MODULE="${module}"
                              TOFSPEC_FUZZ_ALLOCATION_LIMIT=${limit})
-  target_link_libraries(${target} PRIVATE tofspec_core tofspec_status)
+  target_link_libraries(${target} PRIVATE tofspec_testhost_layers)
 endfunction()
 
 # The differential targets, each a kernel against its plain reference.

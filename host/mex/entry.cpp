@@ -1,6 +1,7 @@
+#include "../gateway.h"
+#include "../run/run.h"
 #include "base/portability.h"
 #include "call.h"
-#include "gateway.h"
 
 extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                            const mxArray* prhs[]) {

@@ -1,20 +1,11 @@
 #pragma once
-// How a module's inputs and outputs map onto a matrix of spectra, one per
-// column of y, and the layer that runs the module's per-spectrum steps over the
-// columns: the shapes checked once for the whole call, every spectrum's output
-// rows sized before the outputs are made, each spectrum in a frame of its own
-// (on several threads for large calls) writing into its columns, padded with
-// NaN, the printed lines gathered and the failure of the lowest-numbered
-// spectrum reported. A call with one spectrum runs the steps on the call's own
-// frame, exactly as they stand; one with none gives outputs of no columns.
+// What a gateway tells the layer that runs it: its steps in parts, and how its
+// inputs and outputs map onto a matrix of spectra, one per column of y.
 
-#include "frame.h"
+#include "../frame/call_frame.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace tofspec::host {
 
@@ -51,7 +42,7 @@ enum class Shape : std::uint8_t {
 struct Module {
   const char* name;
   // Counts and classes of the inputs, on the call as a whole.
-  Steps checks;
+  CallSteps checks;
   // The lengths that the shapes of the inputs must meet.
   Steps lengths;
   // One spectrum's output rows (Frame::size_outputs), through the same checks
@@ -70,15 +61,5 @@ struct Module {
   // input is given per spectrum (null: they do not).
   bool (*grid_shared)(const Frame& call) = nullptr;
 };
-
-// Keeps text among the lines of the spectrum this thread runs, if it runs
-// one, and says whether it did; otherwise the line goes to the host's console,
-// as in a call of one spectrum. (No thread_local: some hosts' and tools'
-// handling of thread-local storage in a library loaded at run time is not to
-// be trusted.)
-bool keep_line(std::string_view text);
-
-// Runs the module's steps on the call's frame, over its spectra.
-void run_spectra(const Module& module, Frame& call);
 
 } // namespace tofspec::host

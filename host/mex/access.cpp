@@ -1,10 +1,10 @@
 // The frame's questions answered on the MEX interface (MATLAB's, and Octave's
 // for the MEX files it loads).
 
-#include "access.h"
+#include "../access.h"
 #include "call.h"
 
-#include "host_call.h"
+#include "../host_raised.h"
 
 #include <algorithm>
 #include <limits>
@@ -57,10 +57,6 @@ std::size_t columns(const Call& call, int k) {
   const mxArray* a = input(call, k);
   const std::size_t rows = mxGetM(a);
   return rows == 0 ? mxGetN(a) : mxGetNumberOfElements(a) / rows;
-}
-
-std::size_t elements(const Call& call, int k) {
-  return mxGetNumberOfElements(input(call, k));
 }
 
 std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims) {
@@ -156,6 +152,11 @@ void discard_outputs(Call&) {}
 
 void raise(Call&, const char* identifier, const char* text) {
   mexErrMsgIdAndTxt(identifier, "%s", text);
+}
+
+void print_line(std::string_view text) {
+  host_call(
+      [&] { return mexPrintf("%.*s\n", static_cast<int>(text.size()), text.data()); });
 }
 
 } // namespace tofspec::host::access

@@ -3,8 +3,12 @@
 // each records the first failure and after it does nothing, so the steps read as
 // a plain list and stop with `if (f.failed()) return;` before any routine runs.
 // The host error itself is raised by `run`, once the steps and the frame are gone.
+// Two frames answer it: the call's (call_frame.h), which reads the host, and a
+// spectrum's (spectrum_frame.h), which holds views of the call's inputs and
+// never calls the host. What only the call's frame can do is its own.
 
-#include "status_message.h"
+#include "../line.h"
+#include "../status_message.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +41,7 @@ enum class Why {
 
 // What a frame knows of one input. The frame of a call reads it from the host
 // once, on the host's thread; the frame of one spectrum holds a view of it (a
-// column, an element) and never calls the host.
+// column, an element).
 struct Input {
   bool numeric = false;
   bool characters = false;    // known for text inputs only
@@ -52,61 +56,19 @@ struct Input {
   std::size_t elements() const { return rows * columns; }
 };
 
-// Where the frame of one spectrum puts its outputs (spectra.cpp).
-class OutputSink {
-public:
-  virtual std::span<double> output(int slot, std::int32_t rows, bool zeroed) = 0;
-  // The rows output slot will have, from a module's sizing steps.
-  virtual void size(int slot, std::int32_t rows) = 0;
-  // The output in slot as an earlier spectrum made it for all, if it did.
-  virtual std::optional<std::span<const double>> shared(int slot) = 0;
-
-protected:
-  ~OutputSink() = default;
-};
-
 inline constexpr int most_inputs = 12;
 inline constexpr int most_outputs = 3;
 // The rows of each output slot of one spectrum.
 using OutputRows = std::array<std::size_t, most_outputs>;
-
-// What one call hands its module, as the host that runs it has it (mex_access.cpp,
-// oct/access.cpp).
-struct Call;
 inline constexpr std::size_t text_capacity = 64;
-// Room for the longest error text and its terminator: a refused vector width
-// with both lists of widths and a request of 31 characters takes 152.
-inline constexpr std::size_t error_capacity = 160;
+// Each text input's characters, by input, as the call's frame read them.
+using Texts = std::array<std::array<char, text_capacity>, most_inputs>;
 
 class Frame {
 public:
-  Frame(const char* module, Call& call);
-  // The frame of one spectrum of call: inputs replaced by views, texts as the
-  // call's frame kept them, outputs into sink. A one-column input whose bit
-  // is set in exact (bit k for input k) must have exactly the rows a length
-  // check asks for.
-  // sized: the rows that spectrum's sizing steps found, where they ran for it.
-  Frame(const Frame& call, std::span<const Input> views, OutputSink& sink, unsigned exact,
-        const OutputRows* sized = nullptr);
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // Exactly n_in inputs, else usage; exactly n_out outputs, else outputs.
-  void counts(int n_in, const char* usage, int n_out, const char* outputs);
-  // Inputs 1 to n in order: numeric, or texts at the positions in text_inputs
-  // (a character array, or a string scalar as MATLAB makes of "t"; the first
-  // failing input only). Then the numeric inputs must be full real double
-  // arrays, and no input may have more rows than an int32 holds.
-  void inputs(std::initializer_list<int> text_inputs = {});
-  // An input by its position (from 1) and the name the module's help gives it.
-  struct Named {
-    int k;
-    const char* name;
-  };
-  // Inputs whose row count the gateway reads, in order: none may be a 1-by-n
-  // row with n > 1, which would count as one element; the hint names the
-  // input. A 1-by-1 or 1-by-0 input passes, and so does a matrix.
-  void columns(std::initializer_list<Named> row_counted);
   // Input k (from 1) must hold at least n elements (n below 0 counts as 0).
   void at_least(int k, std::int64_t n);
   // Input k (from 1) must hold exactly n elements (n below 0 counts as 0): more
@@ -142,7 +104,7 @@ public:
   // other character becomes '?', which no unit code holds. A string scalar is
   // first made a character array by the host's own char; a failure there ends
   // the call as an input that is not a text.
-  std::size_t text(int k, std::span<char> buffer);
+  virtual std::size_t text(int k, std::span<char> buffer) = 0;
   // Creates output slot (from 0) as a zero-filled rows-by-1 double array (rows
   // below 0 count as 0) and hands it to the host at once. Empty after a failure.
   std::span<double> output(int slot, std::int32_t rows);
@@ -152,15 +114,15 @@ public:
   std::span<double> output_uninit(int slot, std::int32_t rows);
   // A module's sizing steps: the rows of output slots 0, 1, ... (rows below 0
   // count as 0). Only where a module runs over a matrix of spectra.
-  void size_outputs(std::initializer_list<std::int32_t> rows);
+  virtual void size_outputs(std::initializer_list<std::int32_t> rows) = 0;
   // The rows of output slot that a matrix's sizing steps found for this
   // spectrum, where they ran for it: its own steps need not size it again.
   // (Sizing routines print nothing unless they fail, which ends the call.)
-  std::optional<std::int32_t> sized_rows(int slot) const;
+  virtual std::optional<std::int32_t> sized_rows(int slot) const = 0;
   // The output in slot (a grid) as the first spectrum of a matrix made it for
   // every spectrum, where it is one column for all: a later spectrum takes it
   // for its own instead of making it again. Empty elsewhere.
-  std::optional<std::span<const double>> shared_output(int slot);
+  virtual std::optional<std::span<const double>> shared_output(int slot) = 0;
 
   const char* error_text() const { return text_.data(); }
   const char* error_identifier() const { return identifier_.data(); }
@@ -169,50 +131,35 @@ public:
   int output_count() const { return nlhs_; }
   const Input& input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
   bool is_text_input(int k) const { return (text_inputs_ >> k & 1U) != 0; }
-  // Creates output slot (from 0) as a rows-by-columns double array with its
-  // elements unset and hands it to the host (the call's frame, on the host's
-  // thread, only).
-  std::span<double> output_matrix(int slot, std::size_t rows, std::size_t columns);
-  // The host's own cap on threads, if it has one (the host's thread only).
-  unsigned host_thread_setting();
-  // Reads every text input into the frame (the host's thread only), so that
-  // the frames of spectra can hand them out.
-  void keep_texts();
+  // The text inputs, bit k for input k.
+  unsigned text_inputs() const { return text_inputs_; }
+  const char* module_name() const { return module_; }
 
-private:
+protected:
+  // exact: a one-column input whose bit is set (bit k for input k) must have
+  // exactly the rows a length check asks for.
+  Frame(const char* module, int nlhs, int nrhs, unsigned text_inputs = 0,
+        unsigned exact = 0)
+      : module_(module), nlhs_(nlhs), nrhs_(nrhs), exact_(exact),
+        text_inputs_(text_inputs) {}
+  ~Frame() = default;
+
+  // Output slot of rows (at least 0) rows, zero-filled or not.
+  virtual std::span<double> make_output(int slot, std::size_t rows, bool zeroed) = 0;
   void not_text(int k);
 
   const char* module_;
-  Call* call_; // null in a spectrum's frame, which never calls the host
   int nlhs_;
   int nrhs_;
-  OutputSink* sink_ = nullptr;
-  unsigned exact_ = 0;
+  unsigned exact_;
   unsigned values_checked_ = 0;
-  const OutputRows* sized_ = nullptr;
   bool failed_ = false;
-  unsigned text_inputs_ = 0;
+  unsigned text_inputs_;
   std::array<Input, most_inputs> inputs_{};
-  // Filled by keep_texts before anything reads them.
-  std::array<std::array<char, text_capacity>, most_inputs> texts_;
-  // A spectrum's frame reads the texts its call's frame kept.
-  const std::array<std::array<char, text_capacity>, most_inputs>* kept_texts_ = &texts_;
   std::array<char, error_capacity> text_{};
-  std::array<char, 64> identifier_{};
+  std::array<char, identifier_capacity> identifier_{};
 };
 
 using Steps = void (*)(Frame&);
-
-struct Module;
-
-// Runs a module's steps in a frame (over its spectra, spectra.h) and raises the
-// host error, if any, after the frame is gone. Nothing of the module's own escapes
-// towards the host (std::bad_alloc ends the call with "Out of memory.", anything else
-// with "Internal error."), but what the host itself raised inside one of its calls is
-// handed back to it unchanged, once the frame is gone: Octave, for one, reports the
-// memory that its mxCreate* functions could not get so. While TOFSPEC_VECTOR_WIDTH
-// is refused (base/vector_width.h), or TOFSPEC_NUM_THREADS or TOFSPEC_THREAD_ELEMENTS
-// (thread_settings.h), every call ends before its steps, saying so.
-void run(const Module& module, Call& call);
 
 } // namespace tofspec::host
