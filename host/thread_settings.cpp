@@ -60,10 +60,6 @@ std::optional<std::size_t> read(const Variable& v, const char* text) {
   return parse_setting(text, v.unset, v.cap);
 }
 
-std::size_t read_or_unset(const Variable& v) {
-  return read(v, std::getenv(v.name)).value_or(v.unset);
-}
-
 // Digits alone, their number at most cap; null for anything else and for 0.
 std::optional<std::uint64_t> whole_number(std::string_view digits, std::uint64_t cap) {
   if (digits.empty())
@@ -98,24 +94,23 @@ std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
   return static_cast<std::size_t>(*value);
 }
 
-unsigned threads_setting() {
-  return static_cast<unsigned>(read_or_unset(threads_variable));
-}
-
-std::size_t elements_per_thread() {
-  return read_or_unset(elements_variable);
-}
-
-bool thread_setting_refused(std::array<char, message_capacity>& message) {
+std::optional<ThreadSettings>
+read_thread_settings(std::array<char, message_capacity>& message) {
+  ThreadSettings settings;
   for (const Variable* v : {&threads_variable, &elements_variable}) {
     const char* text = std::getenv(v->name);
-    if (read(*v, text))
-      continue;
-    Line(message) << v->text << std::string_view(text).substr(0, shown_characters)
-                  << texts::frame::not_a_count;
-    return true;
+    const auto value = read(*v, text);
+    if (!value) {
+      Line(message) << v->text << std::string_view(text).substr(0, shown_characters)
+                    << texts::frame::not_a_count;
+      return std::nullopt;
+    }
+    if (v == &threads_variable)
+      settings.threads = static_cast<unsigned>(*value);
+    else
+      settings.elements_per_thread = *value;
   }
-  return false;
+  return settings;
 }
 
 namespace {

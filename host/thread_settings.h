@@ -3,7 +3,8 @@
 // machine say: TOFSPEC_NUM_THREADS caps the threads, TOFSPEC_THREAD_ELEMENTS sets
 // the elements of y per thread below which one more does not pay, and the call
 // may not run on more CPUs than this process may run on. The variables are read
-// at every call, as users and tests change them within a session; a value that is
+// once at the start of every call, as users and tests change them within a
+// session; a value that is
 // not a positive whole number ends every call (run/run.cpp), never silently
 // meaning the default. No host header: the tests call these as they stand.
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -29,14 +31,20 @@ inline constexpr std::size_t default_elements_per_thread = 100000;
 std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
                                          std::size_t cap);
 
-// TOFSPEC_NUM_THREADS as it is now: unlimited when unset (or refused).
-unsigned threads_setting();
-// TOFSPEC_THREAD_ELEMENTS as it is now: the default when unset (or refused).
-std::size_t elements_per_thread();
-// Whether either variable is refused, TOFSPEC_NUM_THREADS first; if so, message
-// holds "TOFSPEC_NUM_THREADS=abc is not a positive whole number." (a value
-// longer than 64 characters cut there).
-bool thread_setting_refused(std::array<char, message_capacity>& message);
+// The two variables as one call reads them.
+struct ThreadSettings {
+  // TOFSPEC_NUM_THREADS: unlimited when unset.
+  unsigned threads = std::numeric_limits<unsigned>::max();
+  // TOFSPEC_THREAD_ELEMENTS: the default when unset.
+  std::size_t elements_per_thread = default_elements_per_thread;
+};
+
+// Both variables as they are now, read once for the whole call; null when either
+// is refused, TOFSPEC_NUM_THREADS first, and message then holds
+// "TOFSPEC_NUM_THREADS=abc is not a positive whole number." (a value longer
+// than 64 characters cut there).
+std::optional<ThreadSettings>
+read_thread_settings(std::array<char, message_capacity>& message);
 
 // The CPUs this process may run on: on Linux those of its affinity mask (taskset,
 // cgroups' cpusets, a batch system's share of a node), elsewhere or when that

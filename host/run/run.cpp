@@ -45,7 +45,7 @@ void refuse_vector_width(Frame& frame) {
 
 // The module's steps on the call: one spectrum on the call's own frame, exactly
 // as they stand; any other number over the matrix of spectra.
-void run_module(const Module& module, CallFrame& call) {
+void run_module(const Module& module, CallFrame& call, const ThreadSettings& threads) {
   module.checks(call);
   if (call.failed())
     return;
@@ -58,7 +58,7 @@ void run_module(const Module& module, CallFrame& call) {
       module.spectrum(call);
     return;
   }
-  run_spectra(module, call, shape);
+  run_spectra(module, call, shape, threads);
 }
 
 } // namespace
@@ -74,10 +74,10 @@ void run(const Module& module, Call& call) {
     try {
       if (vector_width_refused())
         refuse_vector_width(frame);
-      else if (thread_setting_refused(refused_threads))
-        frame.fail(Why::threads, refused_threads.data());
+      else if (const auto threads = read_thread_settings(refused_threads))
+        run_module(module, frame, *threads);
       else
-        run_module(module, frame);
+        frame.fail(Why::threads, refused_threads.data());
     } catch (const HostRaised& h) {
       host_raised = h.raised;
     } catch (const std::bad_alloc&) {

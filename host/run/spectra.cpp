@@ -15,7 +15,8 @@
 
 namespace tofspec::host {
 
-void run_spectra(const Module& module, CallFrame& call, const CallShape& shape) {
+void run_spectra(const Module& module, CallFrame& call, const CallShape& shape,
+                 const ThreadSettings& threads) {
   call.keep_texts();
   if (call.failed())
     return;
@@ -82,7 +83,7 @@ void run_spectra(const Module& module, CallFrame& call, const CallShape& shape) 
       runner.sized.assign(m, {});
     // Sizing from shapes alone reads one element or so of each column.
     sized = run_blocks(runner, Pass::sizing, 0, m,
-                       module.sizes_from_shapes ? 1 : shape.y_rows, call);
+                       module.sizes_from_shapes ? 1 : shape.y_rows, call, threads);
   } else {
     sized.emplace_back().end = 1;
     runner.run(Pass::sizing, sized.front());
@@ -108,7 +109,7 @@ void run_spectra(const Module& module, CallFrame& call, const CallShape& shape) 
   }
   if (filled > 1 && !blocks.front().failure) {
     std::vector<Block> rest =
-        run_blocks(runner, Pass::filling, 1, filled, shape.y_rows, call);
+        run_blocks(runner, Pass::filling, 1, filled, shape.y_rows, call, threads);
     std::move(rest.begin(), rest.end(), std::back_inserter(blocks));
   }
   const Failure* failure = lowest(blocks);

@@ -7,10 +7,13 @@
 
 #include "shapes.h"
 
+#include "../thread_settings.h"
+
 namespace tofspec::host {
 
 // Runs the module's steps over the spectra of a call whose shapes have passed
 // check_shapes, and whose number of spectra is not one.
-void run_spectra(const Module& module, CallFrame& call, const CallShape& shape);
+void run_spectra(const Module& module, CallFrame& call, const CallShape& shape,
+                 const ThreadSettings& threads);
 
 } // namespace tofspec::host

@@ -8,14 +8,15 @@
 namespace tofspec::host {
 
 std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, CallFrame& call) {
+                              std::size_t end, std::size_t rows, CallFrame& call,
+                              const ThreadSettings& settings) {
   const std::size_t n = end - first;
   std::size_t threads = std::max<std::size_t>(1, n * std::max<std::size_t>(rows, 1) /
-                                                     elements_per_thread());
+                                                     settings.elements_per_thread);
   threads = std::min(threads, n);
   if (threads > 1)
     threads = std::min<std::size_t>(
-        threads, thread_limit(process_cpus(), threads_setting(),
+        threads, thread_limit(process_cpus(), settings.threads,
                               [&call] { return call.host_thread_setting(); }));
   std::vector<Block> blocks(threads);
   for (std::size_t t = 0; t < threads; ++t) {

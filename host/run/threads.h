@@ -5,6 +5,8 @@
 
 #include "blocks.h"
 
+#include "../thread_settings.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace tofspec::host {
 // for want of memory while other threads held theirs is tried again alone: the
 // call then ends as one thread would end it.
 std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, CallFrame& call);
+                              std::size_t end, std::size_t rows, CallFrame& call,
+                              const ThreadSettings& settings);
 
 } // namespace tofspec::host

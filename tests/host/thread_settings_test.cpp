@@ -96,18 +96,23 @@ TEST_F(ThreadSettings, each_variable_reads_its_text_or_refuses_it) {
     SCOPED_TRACE(c.name);
     std::array<char, 128> message{};
     set_environment("TOFSPEC_NUM_THREADS", c.text);
-    EXPECT_EQ(tofspec::host::thread_setting_refused(message), !c.threads);
-    EXPECT_EQ(tofspec::host::threads_setting(), c.threads.value_or(unlimited));
-    if (!c.threads) {
+    auto settings = tofspec::host::read_thread_settings(message);
+    ASSERT_EQ(settings.has_value(), c.threads.has_value());
+    if (settings) {
+      EXPECT_EQ(settings->threads, *c.threads);
+      EXPECT_EQ(settings->elements_per_thread, default_elements_per_thread);
+    } else {
       EXPECT_EQ(message.data(), refusal("TOFSPEC_NUM_THREADS", c.text));
     }
     set_environment("TOFSPEC_NUM_THREADS", nullptr);
 
     set_environment("TOFSPEC_THREAD_ELEMENTS", c.text);
-    EXPECT_EQ(tofspec::host::thread_setting_refused(message), !c.elements);
-    EXPECT_EQ(tofspec::host::elements_per_thread(),
-              c.elements.value_or(default_elements_per_thread));
-    if (!c.elements) {
+    settings = tofspec::host::read_thread_settings(message);
+    ASSERT_EQ(settings.has_value(), c.elements.has_value());
+    if (settings) {
+      EXPECT_EQ(settings->elements_per_thread, *c.elements);
+      EXPECT_EQ(settings->threads, unlimited);
+    } else {
       EXPECT_EQ(message.data(), refusal("TOFSPEC_THREAD_ELEMENTS", c.text));
     }
     set_environment("TOFSPEC_THREAD_ELEMENTS", nullptr);
@@ -118,7 +123,7 @@ TEST_F(ThreadSettings, both_refused_names_threads_first) {
   set_environment("TOFSPEC_NUM_THREADS", "two");
   set_environment("TOFSPEC_THREAD_ELEMENTS", "-5");
   std::array<char, 128> message{};
-  ASSERT_TRUE(tofspec::host::thread_setting_refused(message));
+  ASSERT_FALSE(tofspec::host::read_thread_settings(message));
   EXPECT_EQ(message.data(), refusal("TOFSPEC_NUM_THREADS", "two"));
 }
 
