@@ -43,6 +43,10 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
 // The host's own cap on the threads of a call; the largest unsigned where it
 // keeps none.
 unsigned host_thread_setting(Call& call);
+// Hands over the user's interrupt (Ctrl-C), if one is pending: raises what the
+// host raises for it there, as host_call does. The host's thread only; a host
+// that documents no way to ask never raises.
+void check_interrupt(Call& call);
 // Lets go of what the call made before an error ends it.
 void discard_outputs(Call& call);
 // Raises the host error; returns only if the host lets it.

@@ -121,6 +121,10 @@ unsigned CallFrame::host_thread_setting() {
   return access::host_thread_setting(call_);
 }
 
+void CallFrame::check_interrupt() {
+  access::check_interrupt(call_);
+}
+
 void CallFrame::keep_texts() {
   for (int k = 1; k <= std::min(nrhs_, most_inputs) && !failed_; ++k)
     if (is_text_input(k))

@@ -50,6 +50,9 @@ public:
   std::span<double> output_matrix(int slot, std::size_t rows, std::size_t columns);
   // The host's own cap on threads, if it has one.
   unsigned host_thread_setting();
+  // Raises the user's pending interrupt as the host hands it over (HostRaised),
+  // where the host can tell of one.
+  void check_interrupt();
   // Reads every text input, so that the frames of spectra can hand them out.
   void keep_texts();
   // The texts keep_texts read.

@@ -147,6 +147,15 @@ unsigned host_thread_setting(Call&) {
 #endif
 }
 
+// The MEX interface documents no way to see a pending Ctrl-C: the call runs to
+// its end, and the host handles the interrupt after it. The tests' stand-in
+// host has one, so that the matrix layer's stop is tried there.
+void check_interrupt(Call&) {
+#if defined(TOFSPEC_TEST_HOST)
+  host_call([] { testhost_check_interrupt(); });
+#endif
+}
+
 // The host reclaims the outputs of a call that ends in an error.
 void discard_outputs(Call&) {}
 

@@ -9,6 +9,7 @@
 
 #include <octave/interpreter.h>
 #include <octave/parse.h>
+#include <octave/quit.h>
 #include <octave/version.h>
 
 #include <algorithm>
@@ -187,6 +188,12 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
 // Octave keeps no setting of its own for the threads of a call.
 unsigned host_thread_setting(Call&) {
   return std::numeric_limits<unsigned>::max();
+}
+
+// As Octave's own builtins stop: octave_quit raises octave::interrupt_exception
+// when a Ctrl-C came (clearing the request), and returns otherwise.
+void check_interrupt(Call&) {
+  host_call([] { octave_quit(); });
 }
 
 void discard_outputs(Call& call) {

@@ -18,7 +18,7 @@ const Failure* lowest(const std::vector<Block>& blocks) {
   return low;
 }
 
-void Runner::run(Pass pass, Block& block) noexcept {
+void Runner::run(Pass pass, Block& block, bool host_thread) noexcept {
   std::vector<std::string> lines;
   Failure failure;
   std::size_t j = block.begin;
@@ -30,6 +30,9 @@ void Runner::run(Pass pass, Block& block) noexcept {
     const LineCapture capture(lines);
     SpectrumSink sink(slots_);
     for (; j < block.end && j < lowest_failure.load(std::memory_order_relaxed); ++j) {
+      if (host_thread ? interrupt_.check()
+                      : interrupt_.stop.load(std::memory_order_relaxed))
+        break;
       if (by_shapes) {
         const ShapeKey key = shape_key(j);
         if (j > block.begin && key == last)

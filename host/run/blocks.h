@@ -4,6 +4,7 @@
 // columns. A block stops at its first failure, or beyond a lower-numbered
 // spectrum that failed in another block.
 
+#include "interrupt.h"
 #include "outputs.h"
 #include "printed_lines.h"
 #include "shapes.h"
@@ -42,13 +43,15 @@ enum class Pass { sizing, filling };
 // The failure of the lowest-numbered spectrum among blocks, or null.
 const Failure* lowest(const std::vector<Block>& blocks);
 
-// Runs the module's steps for spectra. Never calls the host; shared by the
-// threads of a pass, each with blocks of its own.
+// Runs the module's steps for spectra, shared by the threads of a pass, each
+// with blocks of its own. It calls the host only to ask for the interrupt, and
+// only where host_thread says it runs on the host's thread.
 class Runner {
 public:
   Runner(const Module& module, const CallFrame& call, const CallShape& shape,
-         std::span<Slot> slots)
-      : module_(module), call_(call), shape_(shape), slots_(slots) {}
+         std::span<Slot> slots, Interrupt& interrupt)
+      : module_(module), call_(call), shape_(shape), slots_(slots),
+        interrupt_(interrupt) {}
 
   // Spectra below this one are run; it starts beyond them all.
   std::atomic<std::size_t> lowest_failure{std::numeric_limits<std::size_t>::max()};
@@ -61,7 +64,7 @@ public:
   };
   std::vector<Sized> sized;
 
-  void run(Pass pass, Block& block) noexcept;
+  void run(Pass pass, Block& block, bool host_thread = false) noexcept;
 
 private:
   // The rows of spectrum j's abscissae given per spectrum, their padding cut:
@@ -78,6 +81,7 @@ private:
   const CallFrame& call_;
   const CallShape& shape_;
   std::span<Slot> slots_;
+  Interrupt& interrupt_;
 };
 
 } // namespace tofspec::host

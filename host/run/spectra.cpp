@@ -67,7 +67,8 @@ void run_spectra(const Module& module, CallFrame& call, const CallShape& shape,
       out.data = call.output_matrix(s, out.capacity, out.one_column ? 1 : m).data();
     }
   };
-  Runner runner(module, call, shape, slots);
+  Interrupt interrupt(call);
+  Runner runner(module, call, shape, slots, interrupt);
 
   // Spectra whose inputs all spectra share have the rows of the first: its
   // sizing alone decides them.
@@ -82,7 +83,7 @@ void run_spectra(const Module& module, CallFrame& call, const CallShape& shape,
     if (!module.sizes_from_shapes)
       runner.sized.assign(m, {});
     // Sizing from shapes alone reads one element or so of each column.
-    sized = run_blocks(runner, Pass::sizing, 0, m,
+    sized = run_blocks(runner, interrupt, Pass::sizing, 0, m,
                        module.sizes_from_shapes ? 1 : shape.y_rows, call, threads);
   } else {
     sized.emplace_back().end = 1;
@@ -108,8 +109,8 @@ void run_spectra(const Module& module, CallFrame& call, const CallShape& shape,
     runner.run(Pass::filling, blocks.front());
   }
   if (filled > 1 && !blocks.front().failure) {
-    std::vector<Block> rest =
-        run_blocks(runner, Pass::filling, 1, filled, shape.y_rows, call, threads);
+    std::vector<Block> rest = run_blocks(runner, interrupt, Pass::filling, 1, filled,
+                                         shape.y_rows, call, threads);
     std::move(rest.begin(), rest.end(), std::back_inserter(blocks));
   }
   const Failure* failure = lowest(blocks);

@@ -3,7 +3,9 @@
 // spectrum's output rows sized before the outputs are made, each spectrum in a
 // frame of its own (on several threads for large calls) writing into its
 // columns, padded with NaN, the printed lines gathered and the failure of the
-// lowest-numbered spectrum reported. One with none gives outputs of no columns.
+// lowest-numbered spectrum reported. A user's interrupt, where the host tells
+// of one, stops every thread between spectra and ends the call with nothing
+// returned. One with none gives outputs of no columns.
 
 #include "shapes.h"
 

@@ -3,13 +3,15 @@
 #include "../thread_settings.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace tofspec::host {
 
-std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, CallFrame& call,
-                              const ThreadSettings& settings) {
+std::vector<Block> run_blocks(Runner& runner, Interrupt& interrupt, Pass pass,
+                              std::size_t first, std::size_t end, std::size_t rows,
+                              CallFrame& call, const ThreadSettings& settings) {
   const std::size_t n = end - first;
   std::size_t threads = std::max<std::size_t>(1, n * std::max<std::size_t>(rows, 1) /
                                                      settings.elements_per_thread);
@@ -24,6 +26,11 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
     blocks[t].end = first + n * (t + 1) / threads;
   }
   {
+    // Each worker counts itself out, so that this thread can watch for the
+    // interrupt while it waits for them.
+    std::mutex finished_mutex;
+    std::condition_variable finished_changed;
+    std::size_t finished = 0;
     std::vector<std::thread> workers;
     struct Joiner {
       std::vector<std::thread>& workers;
@@ -36,18 +43,32 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
     std::size_t inline_from = threads;
     for (std::size_t t = 1; t < threads; ++t) {
       try {
-        workers.emplace_back(
-            [&runner, &blocks, pass, t] { runner.run(pass, blocks[t]); });
+        workers.emplace_back([&, pass, t] {
+          runner.run(pass, blocks[t]);
+          const std::lock_guard<std::mutex> lock(finished_mutex);
+          ++finished;
+          finished_changed.notify_one();
+        });
         thread_started();
       } catch (...) {
         inline_from = t; // no more threads to be had: this thread takes the rest
         break;
       }
     }
-    runner.run(pass, blocks[0]);
+    runner.run(pass, blocks[0], true);
     for (std::size_t t = inline_from; t < threads; ++t)
-      runner.run(pass, blocks[t]);
+      runner.run(pass, blocks[t], true);
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(finished_mutex);
+        if (finished_changed.wait_for(lock, interrupt_poll,
+                                      [&] { return finished == workers.size(); }))
+          break;
+      }
+      interrupt.check();
+    }
   }
+  interrupt.end_call_if_raised();
   const Failure* failure = lowest(blocks);
   if (threads > 1 && failure != nullptr && failure->out_of_memory) {
     const std::size_t j = failure->spectrum;
@@ -58,7 +79,8 @@ std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
     Block& again = blocks.emplace_back();
     again.begin = j;
     again.end = end;
-    runner.run(pass, again);
+    runner.run(pass, again, true);
+    interrupt.end_call_if_raised();
   }
   return blocks;
 }

@@ -14,9 +14,10 @@ namespace tofspec::host {
 
 // Runs pass over spectra [first, end) of rows each. A work array that failed
 // for want of memory while other threads held theirs is tried again alone: the
-// call then ends as one thread would end it.
-std::vector<Block> run_blocks(Runner& runner, Pass pass, std::size_t first,
-                              std::size_t end, std::size_t rows, CallFrame& call,
-                              const ThreadSettings& settings);
+// call then ends as one thread would end it. An interrupt ends the call once
+// every thread has stopped.
+std::vector<Block> run_blocks(Runner& runner, Interrupt& interrupt, Pass pass,
+                              std::size_t first, std::size_t end, std::size_t rows,
+                              CallFrame& call, const ThreadSettings& settings);
 
 } // namespace tofspec::host

@@ -110,6 +110,11 @@ int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[],
                                const char* name);
 
+// The stand-in's own, no MEX function: where a module built on it asks whether
+// the user interrupted the call, as no MEX host documents a way to. Raises
+// testhost::HostFault("interrupted") where testhost::set_interrupt_after says.
+void testhost_check_interrupt(void);
+
 // Each module defines this one.
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 }

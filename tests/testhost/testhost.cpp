@@ -48,6 +48,8 @@ std::atomic<std::size_t> allocation_limit{std::size_t{1} << 30};
 std::atomic<AllocationFailure> allocation_failure{AllocationFailure::bad_alloc};
 std::atomic<CallFailure> call_failure{CallFailure::none};
 std::atomic<int> host_threads{64};
+std::atomic<std::int64_t> interrupt_countdown{0};
+std::atomic<std::int64_t> questions{0};
 
 // One call in progress on this thread.
 struct CallContext {
@@ -445,6 +447,12 @@ void set_call_failure(CallFailure failure) {
 
 void set_host_threads(int n) {
   host_threads = n;
+}
+void set_interrupt_after(std::int64_t n) {
+  interrupt_countdown = n;
+}
+std::int64_t interrupt_questions() {
+  return questions.load();
 }
 std::int64_t live_arrays() {
   return live.load();
@@ -915,6 +923,14 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs, mxArray* prh
     return testhost::new_array(mxSTRUCT_CLASS, 1, 1, false);
   plhs[0] = c;
   return nullptr;
+}
+
+void testhost_check_interrupt(void) {
+  testhost::on_calling_thread();
+  ++testhost::questions;
+  if (testhost::interrupt_countdown.load() > 0 &&
+      testhost::interrupt_countdown.fetch_sub(1) == 1)
+    throw testhost::HostFault("interrupted");
 }
 
 int mexPrintf(const char* format, ...) {

@@ -106,6 +106,12 @@ enum class CallFailure { none, trapped, host_fault };
 void set_call_failure(CallFailure failure);
 // What MATLAB's maxNumCompThreads gives (1 inside a parfor worker).
 void set_host_threads(int n);
+// The n-th time from now that a module asks whether the user interrupted its
+// call (testhost_check_interrupt), the host raises a HostFault "interrupted",
+// as GNU Octave raises its interrupt; 0: never. interrupt_questions counts the
+// questions of every call so far.
+void set_interrupt_after(std::int64_t n);
+std::int64_t interrupt_questions();
 
 // Arrays alive now (made by tests or by modules, not yet destroyed).
 std::int64_t live_arrays();
