@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes sure the Debian packages a make target needs are installed: installs the
 # missing ones when run as root, otherwise names them and fails.
-#   tools/deps.sh test|demo|fuzz|memcheck|bench|cross
+#   tools/deps.sh test|demo|fuzz|memcheck|bench|cross|pip
 set -eu
 
 # Package names change between Debian releases: Octave's headers and mkoctfile
@@ -39,6 +39,9 @@ case "${1:-test}" in
   # make cross: clang with libc++, g++ 11, ARM64 and qemu, MinGW-w64 and Wine, and
   # GoogleTest's sources to build with each.
   cross) wanted="$base clang libc++-14-dev libc++abi-14-dev g++-11 googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine64" ;;
+  # pip install --no-build-isolation . of the Python package (Debian 13 on, where
+  # scikit-build-core is packaged).
+  pip) wanted="cmake g++ make python3-dev python3-numpy python3-pip python3-scikit-build-core" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
 # make bench reads its tables with Debian's Python, times numpy beside the modules,

@@ -3,6 +3,6 @@
 import os
 import sys
 
-package = os.environ.get("TOFSPEC_PYTHON_PACKAGE")
+package = os.environ.get("TOFSPEC_PYTHON_DIR")
 if package:
     sys.path.insert(0, package)

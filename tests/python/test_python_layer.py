@@ -1,5 +1,7 @@
 # What only the Python package has: how arrays are read and made, its
 # exceptions and warnings, and calls from several Python threads at once.
+import os
+import re
 import threading
 import warnings
 
@@ -129,3 +131,13 @@ def test_threads_give_the_same_bits():
         t.join()
     for got in results:
         assert all(same_bits(a, b) for a, b in zip(got, alone))
+
+
+def test_readme_examples_run():
+    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
+    with open(readme) as f:
+        text = f.read()
+    blocks = re.findall(r"^```python\n(.*?)^```", text, re.S | re.M)
+    assert blocks
+    for block in blocks:
+        exec(compile(block.replace("help(", "str("), "README.md", "exec"), {})
