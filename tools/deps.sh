@@ -28,8 +28,8 @@ esac
 base="cmake g++ make octave $octave_dev libgtest-dev libgmock-dev libbenchmark-dev"
 case "${1:-test}" in
   # make test also checks the format and the spelling,
-  # and builds the Python package and runs its tests with Debian's Python.
-  test) wanted="$base clang-format codespell python3-dev python3-numpy python3-pytest" ;;
+  # and builds the Python package and runs its tests (Dask's too) with Debian's Python.
+  test) wanted="$base clang-format codespell python3-dev python3-numpy python3-pytest python3-dask python3-distributed" ;;
   bench) wanted="$base" ;;
   # The demo's figure: gnuplot draws it without a screen, and Octave measures its
   # text with the FreeFont that octave-common only recommends.
