@@ -52,6 +52,8 @@ bench:
 	  --benchmark_out_format=json > $(BUILD)/bench/kernels.txt
 	$(PYTHON) tools/bench_table.py $(BUILD)/bench/kernels.json
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
+	@echo "The Python package against the same NumPy code:"
+	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/python_compare.py
 	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(OCTAVE) --path $(BUILD)/mex \
 	  --path $(BUILD)/bench/mex --path bench --path bench/peers bench/compare.m
 	@echo "Peak memory of one call at n = 1e7:"
