@@ -72,7 +72,7 @@ bool read_input(PyObject* given, PythonInput& in) {
   }
   auto* array = reinterpret_cast<PyArrayObject*>(made);
   const char kind = PyArray_DESCR(array)->kind;
-  const int size = PyArray_DESCR(array)->elsize;
+  const auto size = PyArray_ITEMSIZE(array);
   in.numeric = kind == 'i' || kind == 'u' || kind == 'f' || kind == 'c';
   in.real_double = kind == 'i' || kind == 'u' || (kind == 'f' && size <= 8);
   const int n_dims = PyArray_NDIM(array);
