@@ -140,6 +140,22 @@ std::vector<Case> cases(std::size_t m) {
     auto s = stream(j, 3);
     return values(s, n, 0.1, 1);
   };
+  // Long enough for several blocks of new bins, with a bin of zero width, and
+  // a NaN and an infinity in each spectrum at rows of their own.
+  const std::size_t n_long = 1300;
+  Column x_long = boundaries(r, 0.5, n_long);
+  x_long[700] = x_long[699];
+  const auto y_long = [n_long](std::size_t j) {
+    auto s = stream(j, 4);
+    Column y = values(s, n_long, -1, 10);
+    y[(7 * j) % n_long] = nan;
+    y[(11 * j + 3) % n_long] = std::numeric_limits<double>::infinity();
+    return y;
+  };
+  const auto e_long = [n_long](std::size_t j) {
+    auto s = stream(j, 5);
+    return values(s, n_long, 0.1, 1);
+  };
   // A spike in every spectrum, at a row of its own.
   const auto spiky = [y_for_shared, n](std::size_t j) {
     Column y = y_for_shared(j);
@@ -204,6 +220,16 @@ std::vector<Case> cases(std::size_t m) {
        "binmerge",
        {shared(x_shared), sp(y_for_shared), sp(e_for_shared), shared({1}), shared({2}),
         shared({15})},
+       {0}},
+      {"binmerge_shared_x_each_bin_alone",
+       "binmerge",
+       {shared(x_long), sp(y_long), sp(e_long), shared({x_long[3]}), shared({0}),
+        shared({x_long.back()})},
+       {0}},
+      {"binmerge_shared_x_logarithmic",
+       "binmerge",
+       {shared(x_long), sp(y_long), sp(e_long), shared({2}), shared({-0.003}),
+        shared({1e9})},
        {0}},
       {"binmerge_own_x",
        "binmerge",
