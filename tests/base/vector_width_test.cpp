@@ -10,6 +10,7 @@
 #include "regroup/regroup_1d_hist_onto.h"
 #include "remark_capture.h"
 #include "units/units_convert.h"
+#include "units/units_convert_onto.h"
 #include "units/units_xconvert.h"
 #include "unspike/unspike_1d.h"
 
@@ -270,8 +271,13 @@ TEST_F(EveryWidth, units_convert_between_momentum_transfers_and_other_units) {
         const std::int32_t status = tofspec::units_convert(
             x, y, e, c.emode, c.twotheta, 25.0, 2, static_cast<std::int32_t>(n + 1), 1.3,
             c.expo, 1, 0.0, c.qtype_in, 1, 0.0, c.qtype_out, xout, yout, eout);
+        // The same bins onto the boundaries made.
+        std::vector<double> y_onto(n - 1), e_onto(n - 1);
+        const std::int32_t onto = tofspec::units_convert_onto(
+            x, y, e, c.emode, c.twotheta, 25.0, 2, static_cast<std::int32_t>(n + 1), 1.3,
+            c.expo, 1, 0.0, c.qtype_in, 1, 0.0, c.qtype_out, xout, y_onto, e_onto);
         tofspec::testing::clear_remarks();
-        return joined({xout, yout, eout, {double(status)}});
+        return joined({xout, yout, eout, y_onto, e_onto, {double(status), double(onto)}});
       });
   }
 }

@@ -156,6 +156,9 @@ std::vector<Case> cases(std::size_t m) {
     auto s = stream(j, 5);
     return values(s, n_long, 0.1, 1);
   };
+  Column t_long = x_long;
+  for (double& v : t_long)
+    v = 1000 + 10 * v;
   // A spike in every spectrum, at a row of its own.
   const auto spiky = [y_for_shared, n](std::size_t j) {
     Column y = y_for_shared(j);
@@ -261,6 +264,21 @@ std::vector<Case> cases(std::size_t m) {
        "axisconv",
        {shared(x_shared), sp(y_for_shared), sp(e_for_shared), text("t"), shared({0}),
         shared({0}), shared({10}), shared({4}), shared({0.5}), shared({0}), text("lam")},
+       {0}},
+      {"axisconv_shared_reversed_by_the_conversion",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({0}), shared({0}),
+        shared({10}), shared({4}), shared({0.5}), shared({0}), text("e")},
+       {0}},
+      {"axisconv_shared_momentum_transfer_of_part_of_x",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({1}), shared({3}),
+        shared({10}), shared({4}), shared({0.8}), shared({20}), text("q")},
+       {0}},
+      {"axisconv_shared_same_units",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({1}), shared({3}),
+        shared({10}), shared({4}), shared({0.8}), shared({20}), text("T")},
        {0}},
       {"axisconv_own_detectors",
        "axisconv",
