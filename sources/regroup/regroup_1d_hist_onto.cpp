@@ -30,7 +30,7 @@ void regroup_1d_hist_onto(std::int32_t& IERR, std::span<const double> XIN,
   const auto first = static_cast<std::size_t>(LOWER_INDEX_DP(XIN, XOUT[0]) - 1);
   if (first == XIN.size() || !(XIN[first] == XOUT[0]))
     return fail(texts::regroup_1d_hist_onto::not_input_boundaries);
-  const regroup::GivenGrid grid{XOUT.data()};
+  const regroup::GivenGrid grid{XOUT.data(), bins};
   const regroup::Grouping g = dispatch([&] {
     return regroup::fill_walk(grid, XIN.data(), first, nin, YIN.data(), EIN.data(),
                               YOUT.data(), EOUT.data(), bins);

@@ -6,6 +6,7 @@
 // the same bins at the same input boundaries and sums them in the same order,
 // so both write the same bits.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -75,8 +76,10 @@ template <bool logarithmic> struct RuleGrid {
 // made them closed it (every input boundary before it lies below that one).
 struct GivenGrid {
   const double* xout;
+  std::size_t bins;
   static constexpr bool given = true;
-  double target(std::size_t bin, double) const { return xout[bin + 1]; }
+  // The last boundary stands in beyond the last bin, whose closing ends the walk.
+  double target(std::size_t bin, double) const { return xout[std::min(bin + 1, bins)]; }
   void write(std::size_t, double) const {}
   const double* boundaries() const { return xout; }
 };
@@ -91,10 +94,12 @@ struct GivenGrid {
 // the loads. The walk is scalar but still runs through dispatch: in the
 // three-operand instructions of the wider widths clang keeps each sum in one
 // register, where at baseline it packs both sums into one and copies them to
-// another register at every step, on the additions' chain.
+// another register at every step, on the additions' chain. The grid comes by
+// value: a copy of its own, which no store to the outputs can change, stays in
+// registers.
 template <class Grid>
 [[gnu::always_inline]] inline Grouping
-fill_walk(const Grid& grid, const double* x, std::size_t first, std::size_t last,
+fill_walk(const Grid grid, const double* x, std::size_t first, std::size_t last,
           const double* y, const double* e, double* yout, double* eout,
           std::size_t room) {
   constexpr std::size_t block = 512;
@@ -133,6 +138,7 @@ fill_walk(const Grid& grid, const double* x, std::size_t first, std::size_t last
     sum_y = 0;
     sum_e2 = 0;
     lower = upper;
+    target = grid.target(bins, lower);
     start = j;
     if (bins - scaled == block) {
       if (deferred)
@@ -144,7 +150,6 @@ fill_walk(const Grid& grid, const double* x, std::size_t first, std::size_t last
     }
     if (Grid::given && bins == room)
       break;
-    target = grid.target(bins, lower);
   }
   // The bins written so far end where the walk stopped, also when the output
   // ran out of room.
