@@ -142,17 +142,17 @@ std::vector<Case> cases(std::size_t m) {
   };
   // Long enough for several blocks of new bins, with a bin of zero width, and
   // a NaN and an infinity in each spectrum at rows of their own.
-  const std::size_t n_long = 1300;
+  static constexpr std::size_t n_long = 1300;
   Column x_long = boundaries(r, 0.5, n_long);
   x_long[700] = x_long[699];
-  const auto y_long = [n_long](std::size_t j) {
+  const auto y_long = [](std::size_t j) {
     auto s = stream(j, 4);
     Column y = values(s, n_long, -1, 10);
     y[(7 * j) % n_long] = nan;
     y[(11 * j + 3) % n_long] = std::numeric_limits<double>::infinity();
     return y;
   };
-  const auto e_long = [n_long](std::size_t j) {
+  const auto e_long = [](std::size_t j) {
     auto s = stream(j, 5);
     return values(s, n_long, 0.1, 1);
   };
