@@ -2,6 +2,7 @@
 
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
+#include "base/portability.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
 #include "base/vector_width.h"
@@ -26,7 +27,8 @@ using regroup::Grouping;
 // turning the four tests into selects, a chain through the target that each
 // boundary waits for; g++ branches either way.
 template <bool logarithmic>
-Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t last) {
+TOFSPEC_OWN_LAYOUT Grouping count_bins(double DX, const double* x, std::size_t first,
+                                       std::size_t last) {
   const auto target_of = [DX](double lower) {
     return logarithmic ? (1 - DX) * lower : lower + DX;
   };
