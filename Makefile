@@ -40,13 +40,18 @@ demo:
 	$(OCTAVE) --path $(BUILD)/mex --path examples --eval "tofspec_demo('$(BUILD)/demo.png')"
 
 # Kernels beside their streaming floors, then whole calls from Octave beside the
-# floor MEX, the vectorised Octave peers and numpy; peak memory; many spectra
-# sequentially and with parcellfun; matrices of spectra in one call.
+# floor, the vectorised Octave peers and numpy, each kind of module against a
+# floor of its own kind: the native modules (build/oct, what Octave loads) and
+# the MEX files; peak memory; many spectra sequentially and with parcellfun;
+# matrices of spectra in one call, and every native matrix call against the
+# streaming floor with all threads.
+BENCH_OCT = $(OCTAVE) --path $(BUILD)/oct --path $(BUILD)/bench/oct --path bench
+BENCH_MEX = $(OCTAVE) --path $(BUILD)/mex --path $(BUILD)/bench/mex --path bench
 bench:
 	tools/deps.sh bench
 	$(MAKE) --no-print-directory all
 	cmake --build $(BUILD) -j $(JOBS) --target tofspec_bench tofspec_floor_mex \
-	  tofspec_spectra_floor_mex
+	  tofspec_spectra_floor_mex tofspec_floor_oct tofspec_spectra_floor_oct
 	@echo "Running the kernel benchmarks (a few minutes)..."
 	$(BUILD)/bench/tofspec_bench --benchmark_out=$(BUILD)/bench/kernels.json \
 	  --benchmark_out_format=json > $(BUILD)/bench/kernels.txt
@@ -54,17 +59,23 @@ bench:
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
 	@echo "The Python package against the same NumPy code:"
 	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/python_compare.py
-	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(OCTAVE) --path $(BUILD)/mex \
-	  --path $(BUILD)/bench/mex --path bench --path bench/peers bench/compare.m
+	@echo "Whole calls, native modules:"
+	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(BENCH_OCT) --path bench/peers \
+	  bench/compare.m
+	@echo "Whole calls, MEX files:"
+	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(BENCH_MEX) --path bench/peers \
+	  bench/compare.m
 	@echo "Peak memory of one call at n = 1e7:"
 	bench/peak_memory.sh $(BUILD)
 	@echo "Many spectra, one after the other and over the cores:"
-	$(OCTAVE) --path $(BUILD)/mex examples/many_spectra.m
+	$(OCTAVE) --path $(BUILD)/oct examples/many_spectra.m
 	@echo "Matrices of spectra: one thread, the chosen threads, all threads:"
-	$(OCTAVE) --path $(BUILD)/mex bench/spectra_threads.m
+	$(OCTAVE) --path $(BUILD)/oct bench/spectra_threads.m
+	@echo "Native matrix calls against the streaming floor with all threads:"
+	$(BENCH_OCT) bench/spectra_streaming.m
 	@echo "Matrices of spectra against loops, parcellfun and their floor (minutes):"
-	$(OCTAVE) --path $(BUILD)/mex --path $(BUILD)/bench/mex --path bench \
-	  bench/spectra_compare.m
+	$(BENCH_OCT) bench/spectra_compare.m
+	$(BENCH_MEX) bench/spectra_compare.m
 
 # The working tree's speed against revision BASE, old and new interleaved: whole
 # calls from Octave and the kernel benchmarks, new/old per case and size, "!"

@@ -1,13 +1,15 @@
 % Whole calls from Octave: each module against the host's own cost of a call
-% (the floor MEX, bench/floor_mex.cpp) and against the fastest vectorised
+% (the floor of the same kind: bench/floor_oct.cpp for the native modules of
+% build/oct, bench/floor_mex.cpp for the MEX files) and against the fastest vectorised
 % Octave code for the same computation (bench/peers/<module>_peer.m), whose
 % results are checked against the module's on the same data first. One
 % process, the contenders interleaved run by run, the median of the runs.
-% A second floor column has the floor MEX also read every input once: what
+% A second floor column has the floor also read every input once: what
 % any routine that reads its inputs pays, the floor the kernel's own time is
 % measured above.
 %
-%   octave-cli --path build/mex --path build/bench/mex --path bench --path bench/peers bench/compare.m
+%   octave-cli --path build/oct --path build/bench/oct --path bench --path bench/peers bench/compare.m
+%   (or build/mex and build/bench/mex for the MEX files)
 %
 % The cases and their data are in bench/bench_cases.m.
 %
@@ -112,9 +114,14 @@ else
   runs = [7, 15];
 end
 numpy = numpy_times();
+kind = module_kind('gridcopy');
 have_floor = exist('tofspec_floor') == 3;
+if have_floor && !strcmp(module_kind('tofspec_floor'), kind)
+  error('compare: the floor on the path is not of the modules'' kind (%s)', kind);
+end
 
-printf('Whole calls from Octave %s: module, floor MEX (the host''s own cost of the call), vectorised Octave peer\n', version());
+printf('Whole calls from Octave %s, %s modules: module, %s floor (the host''s own cost of the call), vectorised Octave peer\n', ...
+       version(), kind, kind);
 printf('machine: %s, %d cores; date: %s\n', cpu_model(), nproc(), datestr(now, 'yyyy-mm-ddTHH:MM:SS'));
 printf('median of %d runs at n = 100 (each a loop of %d calls, time per call) and %d runs at n = 1e6 (one call each)\n', ...
        runs(1), calls(1), runs(2));
@@ -122,7 +129,7 @@ if isempty(numpy)
   printf('numpy: not installed (Debian python3-numpy), column skipped\n');
 end
 if !have_floor
-  printf('floor MEX not built (build target tofspec_floor_mex): floor column skipped\n');
+  printf('floor not built (build targets tofspec_floor_oct, tofspec_floor_mex): floor column skipped\n');
 end
 printf('\n');
 header = sprintf('%-9s %-15s %7s %11s %11s %11s %11s %11s %7s %7s %7s %7s  %s', 'module', 'case', ...
@@ -186,7 +193,7 @@ for c = bench_cases()'
   end
 end
 
-printf('(floor+read: the floor MEX also reading every input once, the memory floor of a routine that must;\n');
+printf('(floor+read: the floor also reading every input once, the memory floor of a routine that must;\n');
 printf(' areasum''s floor already reads the data between its limits once)\n');
 printf('\nTargets: module <= 1.10 x floor at n = 100, <= 1.5 x floor at n = 1e6; faster than peer and numpy\n');
 missed = 0;

@@ -1,12 +1,15 @@
 % Whole instruments in one call (make bench): each function on a matrix of
 % spectra against a loop over its columns (outputs preallocated), parcellfun
 % over blocks of columns, one thread (TOFSPEC_NUM_THREADS=1), and the floor
-% that bounds it: a MEX file that reads the same inputs and creates, writes
-% and returns the same outputs with the same threads (tofspec_spectra_floor).
+% that bounds it: a module of the same kind (native or MEX) that reads the
+% same inputs and creates, writes and returns the same outputs with the same
+% threads (tofspec_spectra_floor: bench/spectra_floor_oct.cpp beside the native
+% modules, bench/spectra_floor_mex.cpp beside the MEX files).
 % Interleaved, best of a few runs each; the loop's results must equal the
 % matrix call's.
 %
-%   octave-cli --path build/mex --path build/bench/mex bench/spectra_compare.m
+%   octave-cli --path build/oct --path build/bench/oct --path bench bench/spectra_compare.m
+%   (or build/mex and build/bench/mex for the MEX files)
 %
 % TOFSPEC_BENCH_SIZES: "bins x spectra" pairs, e.g. "2000x10000 200x100000".
 
@@ -83,6 +86,13 @@ function s = chain_loop(t, Y, E, x2, tt, g)
   end
 end
 
+kind = module_kind('gridcopy');
+if !strcmp(module_kind('tofspec_spectra_floor'), kind)
+  error('spectra_compare: the floor on the path is not of the modules'' kind (%s)', kind);
+end
+printf('Matrices of spectra, %s modules against the %s floor, Octave %s, %d CPUs, %s\n', kind, ...
+       kind, version(), cores, datestr(now, 'yyyy-mm-dd'));
+printf('load average at start: %s\n', strtrim(fileread('/proc/loadavg')));
 printf('%-10s %12s %9s %9s %9s %9s %9s %9s %7s %7s\n', 'function', 'bins x spectra', ...
        'floor s', 'matrix s', '1 thread', 'loop s', 'parcell s', 'x floor', 'x loop', 'x parc');
 for z = 1:numel(sizes)

@@ -4,7 +4,7 @@
 % with every thread the machine has however small the call
 % (TOFSPEC_THREAD_ELEMENTS=1).
 %
-%   octave-cli --path build/mex bench/spectra_threads.m
+%   octave-cli --path build/oct bench/spectra_threads.m   (or build/mex)
 
 n = 200;
 x = (0:n)';

@@ -56,7 +56,8 @@ void spectrum(host::Frame& f) {
       return std::nullopt;
     return f.data(k)[0];
   };
-  const auto ans = f.output(0, 1), err = f.output(1, 1);
+  // areasum writes both on every path, a failure's zeros included.
+  const auto ans = f.output_uninit(0, 1), err = f.output_uninit(1, 1);
   std::int32_t IERR = 0;
   areasum(IERR, nx, ny, f.data(1), f.data(2), f.data(3), limit(4), limit(5), ans[0],
           err[0], test_order);

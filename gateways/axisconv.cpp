@@ -4,12 +4,14 @@
 #include "units/axisconv_convert.h"
 #include "units/axisconv_get_len_arr.h"
 #include "units/units_coefficients.h"
+#include "units/units_convert_onto.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace tofspec::gateway {
@@ -116,10 +118,32 @@ void sizes(host::Frame& f) {
   f.size_outputs({nxout, nxout - 1, nxout - 1});
 }
 
+// Converts the bins onto boundaries converted already, from the same range and
+// coefficients.
+void convert_onto(host::Frame& f, const Sizing& s, std::span<const double> xout) {
+  const auto nxout = static_cast<std::int32_t>(xout.size());
+  const auto yout = f.output_uninit(1, nxout - 1), eout = f.output_uninit(2, nxout - 1);
+  const auto nx = static_cast<std::size_t>(f.rows(1));
+  const std::size_t bins = nx == 0 ? 0 : nx - 1;
+  const std::int32_t IERR = units_convert_onto(
+      {f.data(1), nx}, {f.data(2), bins}, {f.data(3), bins}, s.emode, s.twotheta, s.efix,
+      s.imin, s.imax, s.scale, s.expo, s.sign_in, s.offset_in, s.qtype_in, s.sign_out,
+      s.offset_out, s.qtype_out, xout, yout, eout);
+  f.stop_if(IERR != 0, texts::axisconv::output_arrays, IERR,
+            host::StatusField::no_blanks);
+}
+
 void spectrum(host::Frame& f) {
   const Sizing s = size_conversion(f);
   if (f.failed())
     return;
+  // With x and every parameter shared, every spectrum of a matrix has the new
+  // boundaries of the first, which converted them from the same range and
+  // coefficients: the others convert their bins onto them.
+  if (const auto grid = f.shared_output(0)) {
+    convert_onto(f, s, *grid);
+    return;
+  }
   // The conversion writes every element of all three, zeros when it fails.
   const std::int32_t nx = f.rows(1), nxout = s.boundaries();
   const auto xout = f.output_uninit(0, nxout), yout = f.output_uninit(1, nxout - 1),

@@ -2,9 +2,11 @@
 #include "../host/gateway.h"
 #include "../host/host_texts.h"
 #include "regroup/binmerge_get_marr.h"
+#include "regroup/regroup_1d_hist_onto.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tofspec::gateway {
 
@@ -52,7 +54,27 @@ void sizes(host::Frame& f) {
   f.size_outputs({m + 1, m, m});
 }
 
+// Regroups onto boundaries found already.
+void regroup_onto(host::Frame& f, std::span<const double> xout) {
+  const auto m = static_cast<std::int32_t>(xout.size()) - 1;
+  const std::size_t nx = static_cast<std::size_t>(f.rows(1)),
+                    ny = static_cast<std::size_t>(f.rows(2));
+  // The regrouping writes every element of both unless it fails, which ends the call.
+  const auto yout = f.output_uninit(1, m), eout = f.output_uninit(2, m);
+  std::int32_t IERR = 0;
+  regroup_1d_hist_onto(IERR, {f.data(1), nx}, {f.data(2), ny}, {f.data(3), ny}, xout,
+                       yout, eout);
+  f.stop_if(IERR != 0, texts::binmerge::regrouping, IERR);
+}
+
 void spectrum(host::Frame& f) {
+  // With x shared, every spectrum of a matrix has the new boundaries of the
+  // first, which found them from the same inputs through the same checks: the
+  // others regroup onto them.
+  if (const auto grid = f.shared_output(0)) {
+    regroup_onto(f, *grid);
+    return;
+  }
   const std::optional<std::int32_t> sized = f.sized_rows(1);
   const std::int32_t m = sized ? *sized : new_bins(f);
   if (f.failed())

@@ -1,6 +1,7 @@
 #include "streaming.h"
 
 #include "regroup/regroup_1d_hist.h"
+#include "regroup/regroup_1d_hist_onto.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,6 +54,23 @@ void BM_regroup_1d_hist_fill(benchmark::State& state) {
   state.counters["merged"] = static_cast<double>(state.range(0)) / s.m;
 }
 
+// The same bins onto the boundaries the filling found, as every spectrum but the
+// first of a matrix on a shared x regroups.
+void BM_regroup_1d_hist_onto(benchmark::State& state) {
+  Histogram s(static_cast<std::size_t>(state.range(0)), state.range(1));
+  std::int32_t IERR = 0;
+  tofspec::regroup_1d_hist(IERR, s.x.front(), s.dx, s.x.back(), s.x,
+                           std::span<const double>(s.y), std::span<const double>(s.e),
+                           std::span<double>(s.xout), std::span<double>(s.yout),
+                           std::span<double>(s.eout), nullptr);
+  for (auto _ : state) {
+    tofspec::regroup_1d_hist_onto(IERR, s.x, s.y, s.e, s.xout, s.yout, s.eout);
+    benchmark::DoNotOptimize(IERR);
+    benchmark::ClobberMemory();
+  }
+  tofspec::bench::per_element(state, state.range(0));
+}
+
 void BM_regroup_1d_hist_count(benchmark::State& state) {
   Histogram s(static_cast<std::size_t>(state.range(0)), state.range(1));
   for (auto _ : state) {
@@ -72,6 +90,7 @@ void sizes_and_merges(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_regroup_floor)->Apply(sizes_and_merges);
 BENCHMARK(BM_regroup_1d_hist_fill)->Apply(sizes_and_merges);
+BENCHMARK(BM_regroup_1d_hist_onto)->Apply(sizes_and_merges);
 BENCHMARK(BM_regroup_1d_hist_count)->Apply(sizes_and_merges);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "streaming.h"
 
 #include "units/units_convert.h"
+#include "units/units_convert_onto.h"
 #include "units/units_get_len_arr.h"
 
 #include <cmath>
@@ -62,6 +63,30 @@ void BM_units_convert(benchmark::State& state, const Instrument* p, const char* 
   tofspec::bench::per_element(state, state.range(0));
 }
 
+// The same bins onto the boundaries converted, as every spectrum but the first
+// of a matrix whose x and parameters are all shared converts them.
+void BM_units_convert_onto(benchmark::State& state, const Instrument* p,
+                           const char* out) {
+  const double start = p->emode == 1 ? direct_start : 0;
+  Conversion c(static_cast<std::size_t>(state.range(0)), start, out, *p);
+  if (static_cast<std::int64_t>(c.xout.size()) != state.range(0)) {
+    state.SkipWithError("not every boundary kept");
+    return;
+  }
+  tofspec::units_convert(c.x, c.y, c.e, p->emode, p->twotheta, p->efix, c.imin, c.imax,
+                         c.scale, c.expo, c.sign_in, c.offset_in, c.qtype_in, c.sign_out,
+                         c.offset_out, c.qtype_out, c.xout, c.yout, c.eout);
+  for (auto _ : state) {
+    const std::int32_t status = tofspec::units_convert_onto(
+        c.x, c.y, c.e, p->emode, p->twotheta, p->efix, c.imin, c.imax, c.scale, c.expo,
+        c.sign_in, c.offset_in, c.qtype_in, c.sign_out, c.offset_out, c.qtype_out, c.xout,
+        c.yout, c.eout);
+    benchmark::DoNotOptimize(status);
+    benchmark::ClobberMemory();
+  }
+  tofspec::bench::per_element(state, state.range(0));
+}
+
 void BM_units_floor(benchmark::State& state) {
   Conversion c(static_cast<std::size_t>(state.range(0)), 0, "e", elastic);
   for (auto _ : state)
@@ -78,5 +103,8 @@ BENCHMARK(BM_units_floor)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_units_convert, elastic_t_to_e, &elastic, "e")->Apply(sizes);
 BENCHMARK_CAPTURE(BM_units_convert, direct_t_to_w, &direct, "w")->Apply(sizes);
 BENCHMARK_CAPTURE(BM_units_convert, direct_t_to_q, &direct, "q")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_units_convert_onto, elastic_t_to_e, &elastic, "e")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_units_convert_onto, direct_t_to_w, &direct, "w")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_units_convert_onto, direct_t_to_q, &direct, "q")->Apply(sizes);
 
 } // namespace

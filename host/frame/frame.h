@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace tofspec::host {
 
@@ -141,7 +142,19 @@ protected:
   Frame(const char* module, int nlhs, int nrhs, unsigned text_inputs = 0,
         unsigned exact = 0)
       : module_(module), nlhs_(nlhs), nrhs_(nrhs), exact_(exact),
-        text_inputs_(text_inputs) {}
+        text_inputs_(text_inputs) {
+    text_[0] = '\0';
+    identifier_[0] = '\0';
+  }
+  // With the inputs given: a spectrum's views.
+  Frame(const char* module, int nlhs, int nrhs, unsigned text_inputs, unsigned exact,
+        const std::array<Input, most_inputs>& inputs)
+      : module_(module), nlhs_(nlhs), nrhs_(nrhs), exact_(exact),
+        text_inputs_(text_inputs),
+        inputs_(copied(inputs, std::make_index_sequence<most_inputs>{})) {
+    text_[0] = '\0';
+    identifier_[0] = '\0';
+  }
   ~Frame() = default;
 
   // Output slot of rows (at least 0) rows, zero-filled or not.
@@ -156,8 +169,21 @@ protected:
   bool failed_ = false;
   unsigned text_inputs_;
   std::array<Input, most_inputs> inputs_{};
-  std::array<char, error_capacity> text_{};
-  std::array<char, identifier_capacity> identifier_{};
+  // Terminated at their first element until a failure fills them: a frame is
+  // made for every spectrum, and clearing them whole cost each a few
+  // nanoseconds.
+  std::array<char, error_capacity> text_;
+  std::array<char, identifier_capacity> identifier_;
+
+private:
+  // Element by element, which compilers copy in vector registers: the copy of
+  // the array as a whole became a string move, slow to start, for every
+  // spectrum.
+  template <std::size_t... I>
+  static std::array<Input, most_inputs> copied(const std::array<Input, most_inputs>& in,
+                                               std::index_sequence<I...>) {
+    return {in[I]...};
+  }
 };
 
 using Steps = void (*)(Frame&);

@@ -4,14 +4,12 @@
 
 namespace tofspec::host {
 
-SpectrumFrame::SpectrumFrame(const CallFrame& call, std::span<const Input> views,
+SpectrumFrame::SpectrumFrame(const CallFrame& call,
+                             const std::array<Input, most_inputs>& views,
                              OutputSink& sink, unsigned exact, const OutputRows* sized)
     : Frame(call.module_name(), call.output_count(), call.input_count(),
-            call.text_inputs(), exact),
-      sink_(sink), sized_(sized), texts_(call.kept_texts()) {
-  std::copy_n(views.begin(), std::min<std::size_t>(views.size(), inputs_.size()),
-              inputs_.begin());
-}
+            call.text_inputs(), exact, views),
+      sink_(sink), sized_(sized), texts_(call.kept_texts()) {}
 
 // The text its call's frame kept.
 std::size_t SpectrumFrame::text(int k, std::span<char> buffer) {

@@ -31,8 +31,8 @@ public:
   // A one-column input whose bit is set in exact (bit k for input k) must have
   // exactly the rows a length check asks for. sized: the rows that the
   // spectrum's sizing steps found, where they ran for it.
-  SpectrumFrame(const CallFrame& call, std::span<const Input> views, OutputSink& sink,
-                unsigned exact, const OutputRows* sized = nullptr);
+  SpectrumFrame(const CallFrame& call, const std::array<Input, most_inputs>& views,
+                OutputSink& sink, unsigned exact, const OutputRows* sized = nullptr);
 
   std::size_t text(int k, std::span<char> buffer) override;
   void size_outputs(std::initializer_list<std::int32_t> rows) override;

@@ -26,6 +26,10 @@ void Runner::run(Pass pass, Block& block, bool host_thread) noexcept {
   // the one before has its rows too.
   const bool by_shapes = pass == Pass::sizing && module_.sizes_from_shapes;
   ShapeKey last{};
+  // Made once for the block: spectrum_views rewrites every input a call has,
+  // and clearing all of them again for every spectrum was about a tenth of
+  // areasum's time per spectrum.
+  std::array<Input, most_inputs> views;
   try {
     const LineCapture capture(lines);
     SpectrumSink sink(slots_);
@@ -40,8 +44,8 @@ void Runner::run(Pass pass, Block& block, bool host_thread) noexcept {
         last = key;
       }
       lines.clear();
-      const bool ok =
-          pass == Pass::sizing ? size(j, block, failure) : fill(j, sink, failure);
+      const bool ok = pass == Pass::sizing ? size(j, block, views, failure)
+                                           : fill(j, sink, views, failure);
       if (!ok) {
         failure.spectrum = j;
         failure.lines = std::move(lines);
@@ -71,8 +75,8 @@ Runner::ShapeKey Runner::shape_key(std::size_t j) const {
   return key;
 }
 
-bool Runner::size(std::size_t j, Block& block, Failure& failure) {
-  std::array<Input, most_inputs> views;
+bool Runner::size(std::size_t j, Block& block, std::array<Input, most_inputs>& views,
+                  Failure& failure) {
   spectrum_views(module_, call_, shape_, j, true, views);
   SizingSink sink;
   SpectrumFrame f(call_, views, sink, shape_.exact);
@@ -88,11 +92,11 @@ bool Runner::size(std::size_t j, Block& block, Failure& failure) {
   return true;
 }
 
-bool Runner::fill(std::size_t j, SpectrumSink& sink, Failure& failure) {
+bool Runner::fill(std::size_t j, SpectrumSink& sink,
+                  std::array<Input, most_inputs>& views, Failure& failure) {
   // A spectrum sized on its own has passed its lengths and the checks of
   // its sizing.
   const Sized* own = sized.empty() ? nullptr : &sized[j];
-  std::array<Input, most_inputs> views;
   spectrum_views(module_, call_, shape_, j, true, views,
                  own == nullptr ? 0U : own->checks);
   sink.start(j);

@@ -71,8 +71,11 @@ private:
   // all that its shapes hold beyond the call's.
   using ShapeKey = std::array<std::size_t, most_inputs>;
   ShapeKey shape_key(std::size_t j) const;
-  bool size(std::size_t j, Block& block, Failure& failure);
-  bool fill(std::size_t j, SpectrumSink& sink, Failure& failure);
+  // views: the block's, which spectrum_views rewrites for each spectrum.
+  bool size(std::size_t j, Block& block, std::array<Input, most_inputs>& views,
+            Failure& failure);
+  bool fill(std::size_t j, SpectrumSink& sink, std::array<Input, most_inputs>& views,
+            Failure& failure);
   static bool failed(const Frame& f, Failure& failure);
   void record_exception(Block& block, std::size_t j, bool out_of_memory) noexcept;
   void lower(std::size_t j);

@@ -114,7 +114,10 @@ void spectrum_views(const Module& module, const Frame& call, const CallShape& sh
   std::size_t spectra_trim = 0;
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
-    Input v = call.input(k);
+    // Written in place: a copy built aside first cost a stalled reload of
+    // every input for every spectrum.
+    Input& v = views[i];
+    v = call.input(k);
     // An input given once for all spectra reads the same for each: the
     // first spectrum's value checks hold for the others.
     v.checked = (j > 0 && role(module, k) != Role::spectra && !shape.per_spectrum[i]) ||
@@ -147,7 +150,6 @@ void spectrum_views(const Module& module, const Frame& call, const CallShape& sh
       v.columns = 1;
       break;
     }
-    views[i] = v;
   }
   for (int k = 1; k <= std::min(call.input_count(), most_inputs); ++k) {
     if (role(module, k) != Role::spectra)

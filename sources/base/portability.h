@@ -61,6 +61,16 @@
 #define TOFSPEC_UNROLL_TWICE
 #endif
 
+// Before a function whose hot loop is a few branches that each close a bin:
+// kept out of its caller and started on a cache line of its own, its loop sits
+// where its own code puts it, not where a change elsewhere in the caller moves
+// it (an 8-byte shift made regroup_1d_hist's count 1.3 times slower).
+#if TOFSPEC_HAS_ATTRIBUTE(noinline) && TOFSPEC_HAS_ATTRIBUTE(aligned)
+#define TOFSPEC_OWN_LAYOUT __attribute__((noinline, aligned(64)))
+#else
+#define TOFSPEC_OWN_LAYOUT
+#endif
+
 // The processor's feature words: cpuid and xgetbv through <cpuid.h> and inline
 // assembly (g++, clang), or the intrinsics of <intrin.h> (MSVC). Without either
 // the processor counts as baseline.

@@ -2,45 +2,21 @@
 
 #include "base/kernel_status.h"
 #include "base/lower_index.h"
+#include "base/portability.h"
 #include "base/remark.h"
 #include "base/upper_index.h"
 #include "base/vector_width.h"
+#include "regroup/regroup_fill_walk.h"
 #include "regroup/regroup_texts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace tofspec {
 
 namespace {
 
-struct Grouping {
-  std::int64_t bins = 0;
-  std::size_t end = 0; // boundary (from 0) that closes the last new bin
-  bool too_short = false;
-};
-
-// The sums of a new bin over input bins first..last - 1 (from 0), leaving out
-// those of zero width. The walk adds their 0 x y all the same: nothing for
-// finite data, since the sums start at +0 and so are never -0, but NaN for a NaN
-// or an infinity, which must not reach a bin it does not widen. Testing every
-// input bin would slow the walk by a tenth or more, so a new bin whose sums came
-// out NaN is summed again here; no other bin can differ.
-void sums_without_zero_widths(const double* x, const double* y, const double* e,
-                              std::size_t first, std::size_t last, double& sum_y,
-                              double& sum_e2) {
-  sum_y = 0;
-  sum_e2 = 0;
-  for (std::size_t k = first; k < last; ++k) {
-    const double w = x[k + 1] - x[k];
-    if (w == 0)
-      continue;
-    sum_y += w * y[k];
-    const double we = w * e[k];
-    sum_e2 += we * we;
-  }
-}
+using regroup::Grouping;
 
 // Counting walk over the boundaries first..last (from 0): a new bin opens at its
 // start boundary and closes at the first later boundary reaching the target.
@@ -51,7 +27,8 @@ void sums_without_zero_widths(const double* x, const double* y, const double* e,
 // turning the four tests into selects, a chain through the target that each
 // boundary waits for; g++ branches either way.
 template <bool logarithmic>
-Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t last) {
+TOFSPEC_OWN_LAYOUT Grouping count_bins(double DX, const double* x, std::size_t first,
+                                       std::size_t last) {
   const auto target_of = [DX](double lower) {
     return logarithmic ? (1 - DX) * lower : lower + DX;
   };
@@ -82,104 +59,13 @@ Grouping count_bins(double DX, const double* x, std::size_t first, std::size_t l
   return g;
 }
 
-// Divides the sums of bins 0..n-1 by their widths: bin b is XOUT(b + 1) - XOUT(b)
-// wide, with upper standing for XOUT(n), which may not be written yet. YOUT holds
-// the signal sums, EOUT the sums of squared errors.
-[[gnu::always_inline]] inline void scale_sums_body(std::size_t n, const double* XOUT,
-                                                   double upper, double* YOUT,
-                                                   double* EOUT) {
-  if (n == 0)
-    return;
-  for (std::size_t b = 0; b + 1 < n; ++b) {
-    const double W = XOUT[b + 1] - XOUT[b];
-    YOUT[b] = YOUT[b] / W;
-    EOUT[b] = std::sqrt(EOUT[b]) / W;
-  }
-  const double W = upper - XOUT[n - 1];
-  YOUT[n - 1] = YOUT[n - 1] / W;
-  EOUT[n - 1] = std::sqrt(EOUT[n - 1]) / W;
-}
-
-// Filling walk over the same boundaries, one decision per boundary, as the sums
-// run over every merged bin anyway; a bin still open when the walk runs out is
-// dropped with its partial sums. Where the new bins are narrow (fewer than two
-// input bins each over the last block), the divisions, not the memory, set the
-// pace: there each block of new bins keeps its sums and is divided in one loop
-// over the outputs when it is full. Where they are wider, each is divided as it
-// closes, in the shadow of the loads. The walk is scalar but still runs through
-// dispatch: in the three-operand instructions of the wider widths clang keeps
-// each sum in one register, where at baseline it packs both sums into one and
-// copies them to another register at every step, on the additions' chain.
-template <bool logarithmic>
-[[gnu::always_inline]] inline Grouping
-fill_walk(double DX, const double* x, std::size_t first, std::size_t last,
-          const double* y, const double* e, double* xout, double* yout, double* eout,
-          std::size_t room) {
-  constexpr std::size_t block = 512;
-  const auto target_of = [DX](double lower) {
-    return logarithmic ? (1 - DX) * lower : lower + DX;
-  };
-  Grouping g;
-  std::size_t bins = 0, scaled = 0, start = first, block_first = first;
-  bool deferred = false;
-  double lower = x[first], target = target_of(lower), previous = lower;
-  double sum_y = 0, sum_e2 = 0;
-  for (std::size_t j = first + 1; j <= last; ++j) {
-    const double upper = x[j];
-    const double w = upper - previous;
-    previous = upper;
-    sum_y += w * y[j - 1];
-    const double we = w * e[j - 1];
-    sum_e2 += we * we;
-    if (!(upper >= target))
-      continue;
-    // One test for both sums: a NaN in either makes their sum NaN (and so may
-    // -Inf with +Inf, whose sums come out the same again).
-    if (const double both = sum_y + sum_e2; both != both)
-      sums_without_zero_widths(x, y, e, start, j, sum_y, sum_e2);
-    if (bins == room) {
-      g.too_short = true;
-      break;
-    }
-    xout[bins] = lower;
-    if (deferred) {
-      yout[bins] = sum_y;
-      eout[bins] = sum_e2;
-    } else {
-      const double W = upper - lower;
-      yout[bins] = sum_y / W;
-      eout[bins] = std::sqrt(sum_e2) / W;
-    }
-    ++bins;
-    sum_y = 0;
-    sum_e2 = 0;
-    lower = upper;
-    target = target_of(lower);
-    start = j;
-    if (bins - scaled == block) {
-      if (deferred)
-        scale_sums_body(block, xout + scaled, upper, yout + scaled, eout + scaled);
-      deferred = j - block_first < 2 * block;
-      block_first = j;
-      scaled = bins;
-    }
-  }
-  // The bins written so far end where the walk stopped, also when the output
-  // ran out of room.
-  if (deferred)
-    scale_sums_body(bins - scaled, xout + scaled, x[start], yout + scaled, eout + scaled);
-  g.bins = static_cast<std::int64_t>(bins);
-  g.end = start;
-  return g;
-}
-
 template <bool logarithmic>
 Grouping fill_bins(double DX, const double* x, std::size_t first, std::size_t last,
                    const double* y, const double* e, double* xout, double* yout,
                    double* eout, std::size_t room) {
-  return dispatch([&] {
-    return fill_walk<logarithmic>(DX, x, first, last, y, e, xout, yout, eout, room);
-  });
+  const regroup::RuleGrid<logarithmic> grid{DX, xout};
+  return dispatch(
+      [&] { return regroup::fill_walk(grid, x, first, last, y, e, yout, eout, room); });
 }
 
 void fail(std::int32_t& IERR, std::int32_t* NOUT, std::string_view message) {

@@ -1,8 +1,10 @@
 #pragma once
-// The lines the regroup kernel prints, each padded with blanks to 132 characters
-// (remark_in_buffer). Fixed word for word: users' scripts and logs match them, so
-// spelling, spacing and case stay exactly as written here, odd ones included
-// ("XIN, YIN, XIN"). The kernel and its tests read them from here.
+// The lines the regroup kernels print, each padded with blanks to 132 characters
+// (remark_in_buffer). regroup_1d_hist's are fixed word for word: users' scripts
+// and logs match them, so spelling, spacing and case stay exactly as written
+// here, odd ones included ("XIN, YIN, XIN"). regroup_1d_hist_onto's follow their
+// pattern; no module reaches them, as it gives that kernel only what
+// regroup_1d_hist accepted. The kernels and their tests read them from here.
 
 namespace tofspec::texts::regroup_1d_hist {
 
@@ -33,3 +35,15 @@ inline constexpr char no_output_bins[] =
     "No complete output bins in range XMIN to XMAX (regroup_1d_hist)";
 
 } // namespace tofspec::texts::regroup_1d_hist
+
+namespace tofspec::texts::regroup_1d_hist_onto {
+
+inline constexpr char input_sizes[] =
+    "Check sizes of input histogram data arrays (regroup_1d_hist_onto)";
+inline constexpr char output_sizes[] =
+    "Check sizes of output arrays (regroup_1d_hist_onto)";
+inline constexpr char not_input_boundaries[] =
+    "Output boundaries must be input boundaries in ascending order "
+    "(regroup_1d_hist_onto)";
+
+} // namespace tofspec::texts::regroup_1d_hist_onto

@@ -7,8 +7,10 @@
 #include "rebin/rebin_1d_hist.h"
 #include "rebin/rebin_1d_hist_get_xarr.h"
 #include "regroup/regroup_1d_hist.h"
+#include "regroup/regroup_1d_hist_onto.h"
 #include "remark_capture.h"
 #include "units/units_convert.h"
+#include "units/units_convert_onto.h"
 #include "units/units_xconvert.h"
 #include "unspike/unspike_1d.h"
 
@@ -269,8 +271,13 @@ TEST_F(EveryWidth, units_convert_between_momentum_transfers_and_other_units) {
         const std::int32_t status = tofspec::units_convert(
             x, y, e, c.emode, c.twotheta, 25.0, 2, static_cast<std::int32_t>(n + 1), 1.3,
             c.expo, 1, 0.0, c.qtype_in, 1, 0.0, c.qtype_out, xout, yout, eout);
+        // The same bins onto the boundaries made.
+        std::vector<double> y_onto(n - 1), e_onto(n - 1);
+        const std::int32_t onto = tofspec::units_convert_onto(
+            x, y, e, c.emode, c.twotheta, 25.0, 2, static_cast<std::int32_t>(n + 1), 1.3,
+            c.expo, 1, 0.0, c.qtype_in, 1, 0.0, c.qtype_out, xout, y_onto, e_onto);
         tofspec::testing::clear_remarks();
-        return joined({xout, yout, eout, {double(status)}});
+        return joined({xout, yout, eout, y_onto, e_onto, {double(status), double(onto)}});
       });
   }
 }
@@ -281,15 +288,20 @@ TEST_F(EveryWidth, regroup_narrow_and_wide_bins) {
     const auto x = ascending(rng, n + 1, 1.0);
     const auto y = values(rng, n, -10, 10), e = values(rng, n, 0, 2);
     // Narrow new bins (the divisions deferred to a block's end) and wide ones,
-    // linear and logarithmic.
+    // linear and logarithmic; then the same bins onto the boundaries found.
     for (double DX : {1e-3, 2.5, -1e-4, -0.3})
       same_bits("regroup_1d_hist n = " + std::to_string(n), [&] {
         std::vector<double> xout(n + 1), yout(n), eout(n);
         std::int32_t IERR = 0, NOUT = 0;
         tofspec::regroup_1d_hist(IERR, x.front(), DX, x.back(), x, y, e, xout, yout, eout,
                                  &NOUT);
+        const auto bins = static_cast<std::size_t>(std::max(NOUT, 1));
+        std::vector<double> y_onto(bins), e_onto(bins);
+        tofspec::regroup_1d_hist_onto(IERR, x, y, e,
+                                      std::span<const double>(xout.data(), bins + 1),
+                                      y_onto, e_onto);
         tofspec::testing::clear_remarks();
-        return joined({xout, yout, eout, {double(IERR), double(NOUT)}});
+        return joined({xout, yout, eout, y_onto, e_onto, {double(IERR), double(NOUT)}});
       });
   }
 }

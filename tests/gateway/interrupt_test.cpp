@@ -41,6 +41,12 @@ testhost::Array matrix(std::size_t r, double scale) {
 }
 
 TEST(Interrupt, ends_a_matrix_call_with_the_hosts_interrupt_and_nothing_left) {
+  // Modules built on a host's own mex.h, as shipped (the Windows ones that these
+  // tests load through forwarders), have no way to ask and run to their end;
+  // only the stand-in's own builds count their threads.
+  if (gateway_testing::load("gradone").threads_started == nullptr)
+    GTEST_SKIP() << "these modules are built on a host's own mex.h, which has no way "
+                    "to ask for an interrupt";
   const testhost::Array y = matrix(rows, 0.5), e = matrix(rows, 0.01);
   std::vector<double> boundaries(rows + 1);
   for (std::size_t i = 0; i <= rows; ++i)

@@ -140,6 +140,25 @@ std::vector<Case> cases(std::size_t m) {
     auto s = stream(j, 3);
     return values(s, n, 0.1, 1);
   };
+  // Long enough for several blocks of new bins, with a bin of zero width, and
+  // a NaN and an infinity in each spectrum at rows of their own.
+  static constexpr std::size_t n_long = 1300;
+  Column x_long = boundaries(r, 0.5, n_long);
+  x_long[700] = x_long[699];
+  const auto y_long = [](std::size_t j) {
+    auto s = stream(j, 4);
+    Column y = values(s, n_long, -1, 10);
+    y[(7 * j) % n_long] = nan;
+    y[(11 * j + 3) % n_long] = std::numeric_limits<double>::infinity();
+    return y;
+  };
+  const auto e_long = [](std::size_t j) {
+    auto s = stream(j, 5);
+    return values(s, n_long, 0.1, 1);
+  };
+  Column t_long = x_long;
+  for (double& v : t_long)
+    v = 1000 + 10 * v;
   // A spike in every spectrum, at a row of its own.
   const auto spiky = [y_for_shared, n](std::size_t j) {
     Column y = y_for_shared(j);
@@ -205,6 +224,16 @@ std::vector<Case> cases(std::size_t m) {
        {shared(x_shared), sp(y_for_shared), sp(e_for_shared), shared({1}), shared({2}),
         shared({15})},
        {0}},
+      {"binmerge_shared_x_each_bin_alone",
+       "binmerge",
+       {shared(x_long), sp(y_long), sp(e_long), shared({x_long[3]}), shared({0}),
+        shared({x_long.back()})},
+       {0}},
+      {"binmerge_shared_x_logarithmic",
+       "binmerge",
+       {shared(x_long), sp(y_long), sp(e_long), shared({2}), shared({-0.003}),
+        shared({1e9})},
+       {0}},
       {"binmerge_own_x",
        "binmerge",
        {ax(x_of), sp(y_of), sp(e_of), shared({0.5}), shared({1.75}), shared({30})},
@@ -235,6 +264,21 @@ std::vector<Case> cases(std::size_t m) {
        "axisconv",
        {shared(x_shared), sp(y_for_shared), sp(e_for_shared), text("t"), shared({0}),
         shared({0}), shared({10}), shared({4}), shared({0.5}), shared({0}), text("lam")},
+       {0}},
+      {"axisconv_shared_reversed_by_the_conversion",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({0}), shared({0}),
+        shared({10}), shared({4}), shared({0.5}), shared({0}), text("e")},
+       {0}},
+      {"axisconv_shared_momentum_transfer_of_part_of_x",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({1}), shared({3}),
+        shared({10}), shared({4}), shared({0.8}), shared({20}), text("q")},
+       {0}},
+      {"axisconv_shared_same_units",
+       "axisconv",
+       {shared(t_long), sp(y_long), sp(e_long), text("t"), shared({1}), shared({3}),
+        shared({10}), shared({4}), shared({0.8}), shared({20}), text("T")},
        {0}},
       {"axisconv_own_detectors",
        "axisconv",

@@ -66,6 +66,9 @@ cases = {
   @gradtwo,  2, {x(1:end - 1), Y, E},                  [1 3 3]
   @axisconv, 3, {t, Y, E, 't', 1, 3, 10, x2, tt, 20, 'w'}, [1 3 3 0 0 0 0 2 2 0 0]
   @deglitch, 2, {x(1:end - 1), Y, E, [0; 0; 0; 2], [0; 0; 0; 3]}, [1 3 3 0 0]
+  % Grids shared by all spectra, made once: x shared, and every parameter too.
+  @binmerge, 3, {x, Y, E, x(2), -0.05, x(end)},        [1 3 3 0 0 0]
+  @axisconv, 3, {t, Y, E, 't', 1, 3, 10, 2.5, 0.7, 20, 'e2'}, [1 3 3 0 0 0 0 0 0 0 0]
 };
 setenv('TOFSPEC_THREAD_ELEMENTS', '1');
 for c = 1:rows(cases)
