@@ -57,6 +57,8 @@ bench:
 	  --benchmark_out_format=json > $(BUILD)/bench/kernels.txt
 	$(PYTHON) tools/bench_table.py $(BUILD)/bench/kernels.json
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
+	@echo "The Python package against the same NumPy code:"
+	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/python_compare.py
 	@echo "Whole calls, native modules:"
 	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(BENCH_OCT) --path bench/peers \
 	  bench/compare.m

@@ -21,8 +21,9 @@ modules=$(for g in "$root"/gateways/*.cpp; do basename "$g" .cpp; done)
 # The installed GoogleTest is built with g++ against libstdc++; other standard
 # libraries and other processors build it from Debian's sources with their own
 # toolchain. Tests are listed when ctest runs, not after each build, so that
-# nothing runs under an emulator during the build.
-common="-DCMAKE_BUILD_TYPE=Release -DTOFSPEC_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST"
+# nothing runs under an emulator during the build. The Python package is make
+# test's, on this machine's Python only.
+common="-DCMAKE_BUILD_TYPE=Release -DTOFSPEC_BENCH=OFF -DTOFSPEC_PYTHON_PACKAGE=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST"
 start=$(date +%s)
 
 configure() {

@@ -3,7 +3,8 @@
 # root made with debootstrap in a temporary folder, a clean clone of the current
 # commit in it, and `make test` run there in a chroot, so that tools/deps.sh
 # installs Debian 13's packages (Octave 9, g++ 14, CMake 3.31) and everything is
-# built and tested with them. Uncommitted changes are not part of the clone.
+# built and tested with them; then pip installs the Python package from it.
+# Uncommitted changes are not part of the clone.
 #   tools/debian13_test.sh        (as root; JOBS=6 by default)
 # The packages come from the Debian mirror this machine's apt already uses
 # (DEBIAN13_MIRROR=<url> to choose another). The root is removed on exit;
@@ -140,7 +141,15 @@ unshare --mount --propagation private sh -eu -c '
       echo \"Packages installed in \$((\$(date +%s) - start)) s\"
       start=\$(date +%s)
       make test JOBS=$jobs
-      echo \"make test ran in \$((\$(date +%s) - start)) s\""
+      echo \"make test ran in \$((\$(date +%s) - start)) s\"
+      # The Python package as pip installs it from a clone, with the
+      # scikit-build-core of Debian 13, into the Python of the root.
+      tools/deps.sh pip
+      CMAKE_BUILD_PARALLEL_LEVEL=$jobs python3 -m pip install --no-build-isolation \\
+        --break-system-packages --quiet .
+      cd / && python3 -c \"import tofspec; help(tofspec.gridcopy)\" >/tmp/help.txt
+      head -n 3 /tmp/help.txt
+      echo \"pip install . passed\""
 ' sh "$root" "$jobs"
-echo "make test passed on Debian 13: $(elapsed "$start") s in all," \
+echo "make test and pip install . passed on Debian 13: $(elapsed "$start") s in all," \
   "$(elapsed "$bootstrapped") s after making the root"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes sure the Debian packages a make target needs are installed: installs the
 # missing ones when run as root, otherwise names them and fails.
-#   tools/deps.sh test|demo|fuzz|memcheck|bench|cross
+#   tools/deps.sh test|demo|fuzz|memcheck|bench|cross|pip
 set -eu
 
 # Package names change between Debian releases: Octave's headers and mkoctfile
@@ -27,8 +27,9 @@ esac
 
 base="cmake g++ make octave $octave_dev libgtest-dev libgmock-dev libbenchmark-dev"
 case "${1:-test}" in
-  # make test also checks the format and the spelling.
-  test) wanted="$base clang-format codespell" ;;
+  # make test also checks the format and the spelling,
+  # and builds the Python package and runs its tests (Dask's too) with Debian's Python.
+  test) wanted="$base clang-format codespell python3-dev python3-numpy python3-pytest python3-dask python3-distributed" ;;
   bench) wanted="$base" ;;
   # The demo's figure: gnuplot draws it without a screen, and Octave measures its
   # text with the FreeFont that octave-common only recommends.
@@ -38,6 +39,9 @@ case "${1:-test}" in
   # make cross: clang with libc++, g++ 11, ARM64 and qemu, MinGW-w64 and Wine, and
   # GoogleTest's sources to build with each.
   cross) wanted="$base clang libc++-14-dev libc++abi-14-dev g++-11 googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine64" ;;
+  # pip install --no-build-isolation . of the Python package (Debian 13 on, where
+  # scikit-build-core is packaged).
+  pip) wanted="cmake g++ make python3-dev python3-numpy python3-pip python3-scikit-build-core" ;;
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
 # make bench reads its tables with Debian's Python, times numpy beside the modules,

@@ -116,11 +116,20 @@ function s = snapshot(a)
   end
 end
 
+% An input as a record keeps it: Octave saves an empty array as large as
+% zeros(2^31, 0) but cannot load it, so empty doubles are kept as their size.
+function a = loadable(a)
+  if isa(a, 'double') && isempty(a) && ~issparse(a) && isreal(a)
+    a = struct('empty_double_of_size', size(a));
+  end
+end
+
 % Calls name with nlhs outputs; the error text ('' for a normal return), its
 % identifier and the outputs, after checking that the call left every input as
 % it was. With TOFSPEC_SWEEP_RECORD set, each call's outputs, printed lines,
-% whole error message and identifier are also kept, to be saved in that file at
-% the end (tests/octave/kinds/: one kind of module against the other).
+% whole error message and identifier are also kept, with the call, to be saved
+% in that file at the end (tests/octave/kinds/: one kind of module against the
+% other; tests/python: the Python package against the MEX files).
 function [text, identifier, out] = attempt(name, nlhs, args, label)
   global sweep_record_
   before = cellfun(@snapshot, args, 'UniformOutput', false);
@@ -132,10 +141,17 @@ function [text, identifier, out] = attempt(name, nlhs, args, label)
   out = {};
   try
     out = cell(1, nlhs);
-    if recording && nlhs == 0
-      printed = evalc('feval(name, args{:});');
-    elseif recording
-      printed = evalc('[out{1:nlhs}] = feval(name, args{:});');
+    if recording
+      % Caught inside evalc, so that the lines printed before an error are kept.
+      caught = [];
+      if nlhs == 0
+        printed = evalc('try, feval(name, args{:}); catch caught, end');
+      else
+        printed = evalc('try, [out{1:nlhs}] = feval(name, args{:}); catch caught, end');
+      end
+      if ~isempty(caught)
+        rethrow(caught);
+      end
     elseif nlhs == 0
       feval(name, args{:});
     else
@@ -154,6 +170,10 @@ function [text, identifier, out] = attempt(name, nlhs, args, label)
     sweep_record_(end).identifier = identifier;
     sweep_record_(end).printed = printed;
     sweep_record_(end).out = cellfun(@snapshot, out, 'UniformOutput', false);
+    % The call itself, for another binding to replay (tests/python).
+    sweep_record_(end).name = name;
+    sweep_record_(end).nlhs = nlhs;
+    sweep_record_(end).args = cellfun(@loadable, args, 'UniformOutput', false);
   end
 end
 

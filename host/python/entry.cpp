@@ -1,0 +1,268 @@
+// The Python entry point of one module, compiled once per module with
+// TOFSPEC_MODULE defined as its name: the extension tofspec._<module>, whose
+// one function the package tofspec gives its users. Its docstring is the
+// module's help text, from the header the build makes of the module's .m
+// (tools/help_header.sh), python_help/<module>.h in an include folder.
+
+#include "../gateway.h"
+#include "../run/run.h"
+#include "call.h"
+
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#define PY_ARRAY_UNIQUE_SYMBOL tofspec_numpy_api
+#include <numpy/arrayobject.h>
+
+#include <atomic>
+#include <cstring>
+#include <string_view>
+
+// The path is quoted from its tokens, so no blank may stand between them.
+#define TOFSPEC_QUOTED(x) #x
+#define TOFSPEC_HEADER_OF(x) TOFSPEC_QUOTED(x)
+// clang-format off
+#include TOFSPEC_HEADER_OF(python_help/TOFSPEC_MODULE.h)
+// clang-format on
+#define TOFSPEC_JOINED(a, b) a##b
+#define TOFSPEC_INIT_OF(x) TOFSPEC_JOINED(PyInit__, x)
+#define TOFSPEC_NAME_OF(x) "tofspec._" TOFSPEC_QUOTED(x)
+
+namespace tofspec::host {
+
+extern std::atomic<unsigned> python_thread_setting;
+void keep_printed_lines(std::vector<std::string>* lines);
+
+namespace {
+
+// tofspec.Error, tofspec.ClassError and tofspec.PrintedLine, from the package.
+PyObject* error_class = nullptr;
+PyObject* class_error_class = nullptr;
+PyObject* printed_line_class = nullptr;
+
+// What Octave's nargout must be for each module: Python always takes them all.
+int outputs_of(std::string_view module) {
+  constexpr std::string_view three[] = {"gridlay", "binmerge", "axisconv"};
+  for (const auto name : three)
+    if (module == name)
+      return 3;
+  return 2;
+}
+
+// Anything NumPy reads without loss as float64 is a real double; complex
+// numbers are numbers of another class, and bool, object and text arrays no
+// numbers. Only an array that is float64, aligned and in C order already is
+// read where it is.
+bool read_input(PyObject* given, PythonInput& in) {
+  if (PyUnicode_Check(given)) {
+    in.text = true;
+    in.text_kind = PyUnicode_KIND(given);
+    in.text_units = PyUnicode_DATA(given);
+    in.text_length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(given));
+    // As Octave holds a text: one row, or 0-by-0 when empty.
+    in.rows = in.text_length == 0 ? 0 : 1;
+    in.columns = in.text_length;
+    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
+    return true;
+  }
+  PyObject* made = PyArray_FromAny(given, nullptr, 0, 0, 0, nullptr);
+  if (made == nullptr) {
+    if (PyErr_ExceptionMatches(PyExc_MemoryError))
+      return false;
+    PyErr_Clear();
+    return true;
+  }
+  auto* array = reinterpret_cast<PyArrayObject*>(made);
+  const char kind = PyArray_DESCR(array)->kind;
+  const auto size = PyArray_ITEMSIZE(array);
+  in.numeric = kind == 'i' || kind == 'u' || kind == 'f' || kind == 'c';
+  in.real_double = kind == 'i' || kind == 'u' || (kind == 'f' && size <= 8);
+  const int n_dims = PyArray_NDIM(array);
+  const npy_intp* shape = PyArray_DIMS(array);
+  if (n_dims >= 1) {
+    in.rows = static_cast<std::size_t>(shape[n_dims - 1]);
+    in.columns = 1;
+    for (int d = 0; d + 1 < n_dims; ++d)
+      in.columns *= static_cast<std::size_t>(shape[d]);
+  }
+  if (n_dims >= 2) {
+    in.n_dims = std::min<std::size_t>(static_cast<std::size_t>(n_dims), in.dims.size());
+    for (std::size_t d = 0; d < in.n_dims; ++d)
+      in.dims[d] = static_cast<std::int64_t>(shape[n_dims - 1 - static_cast<int>(d)]);
+  } else {
+    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
+  }
+  if (in.real_double) {
+    PyObject* doubles = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE),
+                                          NPY_ARRAY_IN_ARRAY | NPY_ARRAY_FORCECAST);
+    Py_DECREF(made);
+    if (doubles == nullptr)
+      return false;
+    made = doubles;
+    in.data = static_cast<const double*>(
+        PyArray_DATA(reinterpret_cast<PyArrayObject*>(doubles)));
+  }
+  in.array = made;
+  return true;
+}
+
+bool is_class_error(std::string_view identifier) {
+  constexpr std::string_view reasons[] = {":notNumeric", ":notChar", ":notDouble"};
+  for (const auto why : reasons)
+    if (identifier.size() >= why.size() &&
+        identifier.substr(identifier.size() - why.size()) == why)
+      return true;
+  return false;
+}
+
+// The same message as Octave's, "<module>: <text>", and its identifier.
+void set_error(const Call& call) {
+  PyObject* cls = is_class_error(call.identifier) ? class_error_class : error_class;
+  std::string message = call.module;
+  message += ": ";
+  message += call.text;
+  PyObject* error = PyObject_CallFunction(cls, "s", message.c_str());
+  if (error == nullptr)
+    return;
+  PyObject* identifier = PyUnicode_FromString(call.identifier.c_str());
+  if (identifier == nullptr ||
+      PyObject_SetAttrString(error, "identifier", identifier) != 0) {
+    Py_XDECREF(identifier);
+    Py_DECREF(error);
+    return;
+  }
+  Py_DECREF(identifier);
+  PyErr_SetObject(cls, error);
+  Py_DECREF(error);
+}
+
+PyObject* outputs_as_tuple(Call& call, bool numbers) {
+  PyObject* values = PyTuple_New(call.nargout);
+  if (values == nullptr)
+    return nullptr;
+  for (int k = 0; k < call.nargout; ++k) {
+    PyObject*& made = call.outputs[static_cast<std::size_t>(k)];
+    if (made == nullptr) {
+      Py_INCREF(Py_None);
+      made = Py_None;
+    }
+    PyObject* value = made;
+    if (numbers && PyArray_Check(made) &&
+        PyArray_SIZE(reinterpret_cast<PyArrayObject*>(made)) == 1) {
+      auto* array = reinterpret_cast<PyArrayObject*>(made);
+      value = PyFloat_FromDouble(*static_cast<const double*>(PyArray_DATA(array)));
+      if (value == nullptr) {
+        Py_DECREF(values);
+        return nullptr;
+      }
+      Py_DECREF(made);
+    }
+    made = nullptr;
+    PyTuple_SET_ITEM(values, k, value);
+  }
+  return values;
+}
+
+PyObject* call_module(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  Call call;
+  call.module = gateway::module.name;
+  call.nargout = outputs_of(call.module);
+  call.inputs.resize(static_cast<std::size_t>(nargs));
+  bool python_raised = false;
+  for (Py_ssize_t k = 0; k < nargs && !python_raised; ++k)
+    python_raised = !read_input(args[k], call.inputs[static_cast<std::size_t>(k)]);
+  bool flat_numbers = false;
+  if (!python_raised) {
+    if (nargs >= 2) {
+      const PythonInput& y = call.inputs[1];
+      const bool two_d = y.array != nullptr &&
+                         PyArray_NDIM(reinterpret_cast<PyArrayObject*>(y.array)) >= 2;
+      call.one_column_flat = !(two_d && y.columns == 1);
+      call.one_row_flat = std::strcmp(call.module, "areasum") == 0;
+      flat_numbers = call.one_row_flat && !two_d;
+    }
+    keep_printed_lines(&call.lines);
+    call.released = PyEval_SaveThread();
+    try {
+      run(gateway::module, call);
+    } catch (const PythonRaised&) {
+      python_raised = true;
+    } catch (...) {
+      // run lets nothing of the module's own escape; whatever this is ends
+      // the call as an internal failure would.
+      call.raised = true;
+      call.discarded = true;
+      call.identifier = std::string("tofspec:") + call.module + ":internal";
+      call.text = "Internal error.";
+    }
+    PyEval_RestoreThread(call.released);
+    call.released = nullptr;
+    keep_printed_lines(nullptr);
+  }
+  for (auto& in : call.inputs)
+    Py_XDECREF(in.array);
+  bool failed = python_raised || call.raised;
+  if (!python_raised)
+    for (const auto& line : call.lines)
+      if (PyErr_WarnEx(printed_line_class, line.c_str(), 1) != 0) {
+        failed = true;
+        python_raised = true;
+        break;
+      }
+  if (!failed && !call.discarded)
+    return outputs_as_tuple(call, flat_numbers);
+  for (auto& made : call.outputs)
+    Py_XDECREF(made);
+  if (!python_raised)
+    set_error(call);
+  return nullptr;
+}
+
+// The cap on a call's threads that tofspec.set_num_threads sets; 0 for none.
+PyObject* set_threads(PyObject*, PyObject* n) {
+  const unsigned long threads = PyLong_AsUnsignedLong(n);
+  if (PyErr_Occurred())
+    return nullptr;
+  python_thread_setting.store(static_cast<unsigned>(threads), std::memory_order_relaxed);
+  Py_RETURN_NONE;
+}
+
+PyMethodDef methods[] = {
+    {gateway::module.name,
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_module)),
+     METH_FASTCALL, tofspec_help},
+    {"_set_threads", set_threads, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+PyModuleDef definition = {PyModuleDef_HEAD_INIT,
+                          TOFSPEC_NAME_OF(TOFSPEC_MODULE),
+                          nullptr,
+                          -1,
+                          methods,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr};
+
+bool take_class(PyObject* from, const char* name, PyObject*& into) {
+  into = PyObject_GetAttrString(from, name);
+  return into != nullptr;
+}
+
+} // namespace
+
+} // namespace tofspec::host
+
+PyMODINIT_FUNC TOFSPEC_INIT_OF(TOFSPEC_MODULE)() {
+  using namespace tofspec::host;
+  if (_import_array() < 0)
+    return nullptr;
+  PyObject* errors = PyImport_ImportModule("tofspec._errors");
+  if (errors == nullptr)
+    return nullptr;
+  const bool taken = take_class(errors, "Error", error_class) &&
+                     take_class(errors, "ClassError", class_error_class) &&
+                     take_class(errors, "PrintedLine", printed_line_class);
+  Py_DECREF(errors);
+  if (!taken)
+    return nullptr;
+  return PyModule_Create(&definition);
+}
