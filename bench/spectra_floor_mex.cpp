@@ -7,10 +7,10 @@
 // read, its outputs made, written and handed back (the host's copy included).
 
 #include "base/portability.h"
+#include "floor_blocks.h"
 #include "mex.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,15 +44,10 @@ extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
   const int outputs = std::max(nlhs, 1);
   if (static_cast<std::size_t>(outputs) > mxGetN(prhs[0]))
     mexErrMsgTxt("tofspec_spectra_floor: a shape for every output");
-  struct Part {
-    const double* data;
-    std::size_t rows, columns;
-    bool write;
-  };
-  std::vector<Part> parts;
+  std::vector<tofspec::bench::FloorPart> parts;
   std::size_t columns = 1, elements = 0;
   for (int k = 1; k < nrhs; ++k) {
-    parts.push_back({mxGetPr(prhs[k]), mxGetM(prhs[k]), mxGetN(prhs[k]), false});
+    parts.push_back({mxGetPr(prhs[k]), nullptr, mxGetM(prhs[k]), mxGetN(prhs[k])});
     columns = std::max(columns, mxGetN(prhs[k]));
     elements += mxGetNumberOfElements(prhs[k]);
   }
@@ -60,35 +55,8 @@ extern "C" TOFSPEC_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
     const auto rows = static_cast<std::size_t>(shapes[2 * k]);
     const auto cols = static_cast<std::size_t>(shapes[2 * k + 1]);
     plhs[k] = mxCreateUninitNumericMatrix(rows, cols, mxDOUBLE_CLASS, mxREAL);
-    parts.push_back({mxGetPr(plhs[k]), rows, cols, true});
+    parts.push_back({nullptr, mxGetPr(plhs[k]), rows, cols});
   }
   const std::size_t threads = thread_count(columns, elements);
-  std::vector<std::uint64_t> folded(threads, 0);
-  const auto block = [&](std::size_t t) {
-    std::uint64_t f = 0;
-    for (const Part& p : parts) {
-      // Column blocks as the modules take them; a one-column part goes to the
-      // first thread.
-      const std::size_t begin = p.columns * t / threads,
-                        end = p.columns * (t + 1) / threads;
-      double* out = const_cast<double*>(p.data);
-      for (std::size_t i = begin * p.rows; i < end * p.rows; ++i) {
-        if (p.write)
-          out[i] = static_cast<double>(i);
-        else
-          f ^= std::bit_cast<std::uint64_t>(p.data[i]);
-      }
-    }
-    folded[t] = f;
-  };
-  std::vector<std::thread> workers;
-  for (std::size_t t = 1; t < threads; ++t)
-    workers.emplace_back(block, t);
-  block(0);
-  for (auto& w : workers)
-    w.join();
-  std::uint64_t all = 0;
-  for (std::uint64_t f : folded)
-    all ^= f;
-  sink = all;
+  sink = tofspec::bench::stream_in_blocks(parts, threads);
 }

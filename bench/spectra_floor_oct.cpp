@@ -8,13 +8,13 @@
 // blocks of columns), and returns the outputs as they are. What no module can
 // go below: its inputs read, its outputs made, first touched and written.
 
+#include "floor_blocks.h"
 #include "host/thread_settings.h"
 
 #include <octave/oct.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -54,13 +54,8 @@ DEFUN_DLD(tofspec_spectra_floor, args, nargout,
   const int outputs = std::max(nargout, 1);
   if (outputs > shapes.cols())
     error("tofspec_spectra_floor: a shape for every output");
-  struct Part {
-    const double* data;
-    std::size_t rows, columns;
-    double* out;
-  };
   std::vector<NDArray> inputs;
-  std::vector<Part> parts;
+  std::vector<tofspec::bench::FloorPart> parts;
   std::size_t columns = 1, y_elements = 0;
   for (int k = 1; k < args.length(); ++k) {
     if (!args(k).is_double_type())
@@ -68,9 +63,8 @@ DEFUN_DLD(tofspec_spectra_floor, args, nargout,
     inputs.push_back(args(k).array_value());
     const NDArray& a = inputs.back();
     parts.push_back(
-        {a.data(), static_cast<std::size_t>(a.rows()),
-         static_cast<std::size_t>(a.numel() / std::max<octave_idx_type>(a.rows(), 1)),
-         nullptr});
+        {a.data(), nullptr, static_cast<std::size_t>(a.rows()),
+         static_cast<std::size_t>(a.numel() / std::max<octave_idx_type>(a.rows(), 1))});
     columns = std::max(columns, parts.back().columns);
     y_elements = std::max(y_elements, static_cast<std::size_t>(a.numel()));
   }
@@ -81,8 +75,8 @@ DEFUN_DLD(tofspec_spectra_floor, args, nargout,
     const auto cols = static_cast<octave_idx_type>(shapes(1, k));
     NDArray& a = made[static_cast<std::size_t>(k)];
     a = uninitialised(dim_vector(rows, cols));
-    parts.push_back({nullptr, static_cast<std::size_t>(rows),
-                     static_cast<std::size_t>(cols), a.fortran_vec()});
+    parts.push_back({nullptr, a.fortran_vec(), static_cast<std::size_t>(rows),
+                     static_cast<std::size_t>(cols)});
   }
   // As the modules count them: a thread per so many elements of y, at most
   // one per column, capped by the settings and the CPUs the process may use.
@@ -98,33 +92,7 @@ DEFUN_DLD(tofspec_spectra_floor, args, nargout,
         threads,
         tofspec::host::thread_limit(tofspec::host::process_cpus(), settings.threads,
                                     [] { return std::numeric_limits<unsigned>::max(); }));
-  std::vector<std::uint64_t> folded(threads, 0);
-  const auto block = [&](std::size_t t) {
-    std::uint64_t f = 0;
-    for (const Part& p : parts) {
-      // Column blocks as the modules take them; a one-column part goes to the
-      // first thread.
-      const std::size_t begin = p.columns * t / threads,
-                        end = p.columns * (t + 1) / threads;
-      for (std::size_t i = begin * p.rows; i < end * p.rows; ++i) {
-        if (p.out != nullptr)
-          p.out[i] = static_cast<double>(i);
-        else
-          f ^= std::bit_cast<std::uint64_t>(p.data[i]);
-      }
-    }
-    folded[t] = f;
-  };
-  std::vector<std::thread> workers;
-  for (std::size_t t = 1; t < threads; ++t)
-    workers.emplace_back(block, t);
-  block(0);
-  for (auto& w : workers)
-    w.join();
-  std::uint64_t all = 0;
-  for (std::uint64_t f : folded)
-    all ^= f;
-  sink = all;
+  sink = tofspec::bench::stream_in_blocks(parts, threads);
   for (int k = 0; k < outputs; ++k)
     out(k) = made[static_cast<std::size_t>(k)];
   return out;
