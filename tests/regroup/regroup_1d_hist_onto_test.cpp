@@ -1,5 +1,6 @@
 #include "base/kernel_status.h"
 #include "bits.h"
+#include "random_histogram.h"
 #include "regroup/regroup_1d_hist.h"
 #include "regroup/regroup_1d_hist_onto.h"
 #include "regroup/regroup_texts.h"
@@ -19,20 +20,12 @@ namespace {
 using ::testing::ElementsAre;
 using tofspec::kernel_failure;
 using Values = std::vector<double>;
+using tofspec::testing::Random;
+using tofspec::testing::random_histogram;
 
 std::string in_buffer(const std::string& message) {
   return message + std::string(132 - message.size(), ' ');
 }
-
-struct Random {
-  std::mt19937_64 engine{20270104};
-  double uniform(double a, double b) {
-    return std::uniform_real_distribution<>(a, b)(engine);
-  }
-  std::size_t below(std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine);
-  }
-};
 
 // Every NaN as one value: which NaN operand an addition passes on is the
 // compiler's choice in each copy of the walk.
@@ -44,27 +37,13 @@ TEST(Regroup1dHistOnto, gives_the_bits_of_the_regrouping_that_found_the_boundari
   // Long and short ascending histograms with zero widths, NaN and infinities in
   // the data and at the top boundary, under every kind of width rule: blocks of
   // narrow and of wide new bins both.
-  Random rng;
+  Random rng(20270104);
   const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   int compared = 0;
   for (int trial = 0; trial < 400; ++trial) {
     const std::size_t nin = 1 + rng.below(trial % 4 == 0 ? 4000 : 40);
-    Values x(nin + 1), y(nin), e(nin);
-    x[0] = rng.uniform(0.1, 2);
-    for (std::size_t i = 1; i <= nin; ++i)
-      x[i] = x[i - 1] + (rng.below(6) == 0 ? 0 : rng.uniform(0.05, 1.5));
-    for (std::size_t i = 0; i < nin; ++i) {
-      y[i] = rng.uniform(-5, 20);
-      e[i] = rng.uniform(0, 3);
-      const std::size_t odd = rng.below(40);
-      if (odd == 0)
-        y[i] = nan;
-      else if (odd == 1)
-        e[i] = -inf;
-      else if (odd == 2)
-        y[i] = inf;
-    }
+    Values x, y, e;
+    random_histogram(rng, nin, x, y, e);
     if (trial % 13 == 0)
       x[nin] = inf;
     const double rules[] = {0,

@@ -2,6 +2,7 @@
 #include "base/lower_index.h"
 #include "base/upper_index.h"
 #include "bits.h"
+#include "random_histogram.h"
 #include "references/regroup_1d_hist_reference.h"
 #include "regroup/regroup_1d_hist.h"
 #include "regroup/regroup_texts.h"
@@ -291,18 +292,11 @@ TEST(Regroup1dHist, nan_limits_and_widths_stay_inside_the_arrays) {
 
 // Random histograms: ascending boundaries with some equal neighbours, and a mix of
 // linear and logarithmic rules and of limits inside, on and outside the data.
-struct Random {
-  std::mt19937_64 engine{20240611};
-  double uniform(double a, double b) {
-    return std::uniform_real_distribution<>(a, b)(engine);
-  }
-  std::size_t below(std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine);
-  }
-};
+using tofspec::testing::Random;
+using tofspec::testing::random_histogram;
 
 TEST(Regroup1dHist, counting_gives_the_size_filling_writes_and_counts_are_kept) {
-  Random rng;
+  Random rng(20240611);
   int filled = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     const std::size_t nin = 1 + rng.below(60);
@@ -406,7 +400,7 @@ using tofspec::reference::Expected;
 TEST(Regroup1dHist, long_runs_of_narrow_and_wide_new_bins_give_the_bin_by_bin_values) {
   // 1500 input bins each wide enough to stand alone, then 1500 that merge by
   // about four, then alone again: thousands of new bins of both kinds.
-  Random rng;
+  Random rng(20240611);
   const std::size_t nin = 4500;
   Values x(nin + 1), y(nin), e(nin);
   for (std::size_t i = 1; i <= nin; ++i)
@@ -445,9 +439,8 @@ TEST(Regroup1dHist, long_runs_of_narrow_and_wide_new_bins_give_the_bin_by_bin_va
 TEST(Regroup1dHist, matches_the_bin_by_bin_walk) {
   // Long and short histograms with zero widths, reversed stretches, NaN and Inf
   // in the data and at the top boundary, under every kind of width rule.
-  Random rng;
+  Random rng(20240611);
   const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   // Bit for bit, every NaN counting as one value.
   const auto bits = [](const Values& v, std::size_t n) {
     return tofspec::testing::bits(std::span(v.data(), n),
@@ -456,21 +449,8 @@ TEST(Regroup1dHist, matches_the_bin_by_bin_walk) {
   int compared = 0;
   for (int trial = 0; trial < 400; ++trial) {
     const std::size_t nin = 1 + rng.below(trial % 4 == 0 ? 3000 : 40);
-    Values x(nin + 1), y(nin), e(nin);
-    x[0] = rng.uniform(0.1, 2);
-    for (std::size_t i = 1; i <= nin; ++i)
-      x[i] = x[i - 1] + (rng.below(6) == 0 ? 0 : rng.uniform(0.05, 1.5));
-    for (std::size_t i = 0; i < nin; ++i) {
-      y[i] = rng.uniform(-5, 20);
-      e[i] = rng.uniform(0, 3);
-      const std::size_t odd = rng.below(40);
-      if (odd == 0)
-        y[i] = nan;
-      else if (odd == 1)
-        e[i] = -inf;
-      else if (odd == 2)
-        y[i] = inf;
-    }
+    Values x, y, e;
+    random_histogram(rng, nin, x, y, e);
     if (trial % 9 == 0 && nin > 4) {
       const std::size_t a = rng.below(nin - 3);
       std::swap(x[a + 1], x[a + 3]);
