@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <unistd.h>
 #endif
 // CPU_COUNT needs glibc's (or musl's) GNU extensions, which g++ and clang++
 // turn on for C++ on Linux.
@@ -76,6 +78,36 @@ std::optional<std::uint64_t> whole_number(std::string_view digits, std::uint64_t
   return value;
 }
 
+constexpr std::array<const Variable*, 2> variables{&threads_variable, &elements_variable};
+constexpr std::string_view common_prefix = "TOFSPEC_";
+static_assert(std::string_view(threads_variable.name).starts_with(common_prefix) &&
+              std::string_view(elements_variable.name).starts_with(common_prefix));
+
+// Each variable's value as getenv gives it, the first "<name>=" in the
+// environment. On Linux one pass over the environment finds both, where getenv
+// would pass over all of it once for each: at every call of a small spectrum,
+// that second pass is a cost of its own.
+std::array<const char*, variables.size()> variable_values() {
+  std::array<const char*, variables.size()> values{};
+#if defined(__linux__)
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const char* text = *entry;
+    if (text[0] != common_prefix[0] ||
+        std::strncmp(text, common_prefix.data(), common_prefix.size()) != 0)
+      continue;
+    for (std::size_t v = 0; v < variables.size(); ++v) {
+      const std::string_view wanted(variables[v]->text); // "<name>="
+      if (values[v] == nullptr && std::strncmp(text, wanted.data(), wanted.size()) == 0)
+        values[v] = text + wanted.size();
+    }
+  }
+#else
+  for (std::size_t v = 0; v < variables.size(); ++v)
+    values[v] = std::getenv(variables[v]->name);
+#endif
+  return values;
+}
+
 } // namespace
 
 std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
@@ -97,8 +129,10 @@ std::optional<std::size_t> parse_setting(const char* text, std::size_t unset,
 std::optional<ThreadSettings>
 read_thread_settings(std::array<char, message_capacity>& message) {
   ThreadSettings settings;
-  for (const Variable* v : {&threads_variable, &elements_variable}) {
-    const char* text = std::getenv(v->name);
+  const auto values = variable_values();
+  for (std::size_t k = 0; k < variables.size(); ++k) {
+    const Variable* v = variables[k];
+    const char* text = values[k];
     const auto value = read(*v, text);
     if (!value) {
       Line(message) << v->text << std::string_view(text).substr(0, shown_characters)

@@ -1,7 +1,7 @@
 // The frame's questions answered from what the entry point read of CPython's
 // arguments. Nothing here touches a Python object but the outputs, which take
-// the interpreter's lock for the moment they are made: the module runs with it
-// let go.
+// the interpreter's lock for the moment they are made when a large call has let
+// go of it (call.h).
 
 #include "../access.h"
 #include "call.h"
@@ -35,7 +35,7 @@ const PythonInput& input(const Call& call, int k) {
 } // namespace
 
 int input_count(const Call& call) {
-  return static_cast<int>(call.inputs.size());
+  return static_cast<int>(call.n_inputs);
 }
 
 int output_count(const Call& call) {
@@ -116,6 +116,9 @@ std::span<double> create_output(Call& call, int slot, std::size_t rows,
   if (made == nullptr)
     throw HostRaised{std::make_exception_ptr(PythonRaised{})};
   call.outputs[static_cast<std::size_t>(slot)] = made;
+  // The work that fills it is large: a small grid can ask for a large one.
+  if (rows * columns >= lock_free_elements)
+    let_go_of_lock(call);
   auto* array = reinterpret_cast<PyArrayObject*>(made);
   return {static_cast<double*>(PyArray_DATA(array)), rows * columns};
 }

@@ -34,10 +34,22 @@ struct PythonInput {
   const double* data = nullptr;
 };
 
+// The frame looks at no more inputs than this (a call with more fails its
+// count check first), so no more are read.
+inline constexpr std::size_t kept_inputs = 12;
+
+// A call lets go of the interpreter's lock once it holds this many elements,
+// in its inputs or in one output: from there the module's work (one to a few
+// microseconds per thousand elements) outweighs handing the lock over and back
+// (about 0.1 us). Smaller calls keep it, as NumPy's own loops do, for some
+// microseconds at most, far below the interpreter's 5 ms switch interval.
+inline constexpr std::size_t lock_free_elements = 4096;
+
 struct Call {
   const char* module = nullptr;
   int nargout = 0;
-  std::vector<PythonInput> inputs;
+  std::size_t n_inputs = 0;
+  std::array<PythonInput, kept_inputs> inputs{};
   // Whether an output of one column is a 1-D array: not when y came as one
   // row of a 2-D array, whose outputs stay 2-D.
   bool one_column_flat = true;
@@ -46,7 +58,7 @@ struct Call {
   // NumPy arrays, owned; left to the entry point, which holds the lock.
   std::array<PyObject*, 3> outputs{};
   bool discarded = false;
-  // The interpreter's lock, let go while the module runs.
+  // The interpreter's lock while a large call lets go of it; null while held.
   PyThreadState* released = nullptr;
   std::chrono::steady_clock::time_point next_signal_check{};
   std::vector<std::string> lines;
@@ -58,6 +70,12 @@ struct Call {
 // What Python itself raised inside one of the binding's calls: its exception
 // is set on the calling thread and goes back as it is.
 struct PythonRaised {};
+
+// From here on the call runs without the interpreter's lock.
+inline void let_go_of_lock(Call& call) {
+  if (call.released == nullptr)
+    call.released = PyEval_SaveThread();
+}
 
 // Takes the interpreter's lock for a scope on the thread that let it go.
 class HoldLock {

@@ -12,8 +12,8 @@
 #define PY_ARRAY_UNIQUE_SYMBOL tofspec_numpy_api
 #include <numpy/arrayobject.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string_view>
 
 // The path is quoted from its tokens, so no blank may stand between them.
@@ -47,11 +47,50 @@ int outputs_of(std::string_view module) {
   return 2;
 }
 
+// Its shape in Octave's order: the last axis first.
+void read_shape(PyArrayObject* array, PythonInput& in) {
+  const int n_dims = PyArray_NDIM(array);
+  const npy_intp* shape = PyArray_DIMS(array);
+  if (n_dims >= 1) {
+    in.rows = static_cast<std::size_t>(shape[n_dims - 1]);
+    in.columns = 1;
+    for (int d = 0; d + 1 < n_dims; ++d)
+      in.columns *= static_cast<std::size_t>(shape[d]);
+  }
+  if (n_dims >= 2) {
+    in.n_dims = std::min<std::size_t>(static_cast<std::size_t>(n_dims), in.dims.size());
+    for (std::size_t d = 0; d < in.n_dims; ++d)
+      in.dims[d] = static_cast<std::int64_t>(shape[n_dims - 1 - static_cast<int>(d)]);
+  } else {
+    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
+  }
+}
+
+// A float64 ndarray, aligned and in C order, as most calls pass: read where it is,
+// without asking NumPy to convert what needs no conversion.
+bool read_in_place(PyObject* given, PythonInput& in) {
+  if (!PyArray_CheckExact(given))
+    return false;
+  auto* array = reinterpret_cast<PyArrayObject*>(given);
+  if (PyArray_TYPE(array) != NPY_DOUBLE || !PyArray_ISCARRAY_RO(array) ||
+      !PyArray_ISNOTSWAPPED(array))
+    return false;
+  Py_INCREF(given);
+  in.array = given;
+  in.numeric = true;
+  in.real_double = true;
+  in.data = static_cast<const double*>(PyArray_DATA(array));
+  read_shape(array, in);
+  return true;
+}
+
 // Anything NumPy reads without loss as float64 is a real double; complex
 // numbers are numbers of another class, and bool, object and text arrays no
 // numbers. Only an array that is float64, aligned and in C order already is
 // read where it is.
 bool read_input(PyObject* given, PythonInput& in) {
+  if (read_in_place(given, in))
+    return true;
   if (PyUnicode_Check(given)) {
     in.text = true;
     in.text_kind = PyUnicode_KIND(given);
@@ -75,21 +114,7 @@ bool read_input(PyObject* given, PythonInput& in) {
   const auto size = PyArray_ITEMSIZE(array);
   in.numeric = kind == 'i' || kind == 'u' || kind == 'f' || kind == 'c';
   in.real_double = kind == 'i' || kind == 'u' || (kind == 'f' && size <= 8);
-  const int n_dims = PyArray_NDIM(array);
-  const npy_intp* shape = PyArray_DIMS(array);
-  if (n_dims >= 1) {
-    in.rows = static_cast<std::size_t>(shape[n_dims - 1]);
-    in.columns = 1;
-    for (int d = 0; d + 1 < n_dims; ++d)
-      in.columns *= static_cast<std::size_t>(shape[d]);
-  }
-  if (n_dims >= 2) {
-    in.n_dims = std::min<std::size_t>(static_cast<std::size_t>(n_dims), in.dims.size());
-    for (std::size_t d = 0; d < in.n_dims; ++d)
-      in.dims[d] = static_cast<std::int64_t>(shape[n_dims - 1 - static_cast<int>(d)]);
-  } else {
-    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
-  }
+  read_shape(array, in);
   if (in.real_double) {
     PyObject* doubles = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE),
                                           NPY_ARRAY_IN_ARRAY | NPY_ARRAY_FORCECAST);
@@ -161,26 +186,37 @@ PyObject* outputs_as_tuple(Call& call, bool numbers) {
   return values;
 }
 
+// The module's own name and outputs, the same at every call.
+const int module_outputs = outputs_of(gateway::module.name);
+const bool one_number_per_spectrum = std::string_view(gateway::module.name) == "areasum";
+
 PyObject* call_module(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   Call call;
   call.module = gateway::module.name;
-  call.nargout = outputs_of(call.module);
-  call.inputs.resize(static_cast<std::size_t>(nargs));
+  call.nargout = module_outputs;
+  call.n_inputs = static_cast<std::size_t>(nargs);
+  const std::size_t n_read = std::min(call.n_inputs, kept_inputs);
   bool python_raised = false;
-  for (Py_ssize_t k = 0; k < nargs && !python_raised; ++k)
-    python_raised = !read_input(args[k], call.inputs[static_cast<std::size_t>(k)]);
+  std::size_t elements = 0;
+  for (std::size_t k = 0; k < n_read && !python_raised; ++k) {
+    PythonInput& in = call.inputs[k];
+    python_raised = !read_input(args[k], in);
+    if (in.real_double)
+      elements += in.rows * in.columns;
+  }
   bool flat_numbers = false;
   if (!python_raised) {
-    if (nargs >= 2) {
+    if (n_read >= 2) {
       const PythonInput& y = call.inputs[1];
       const bool two_d = y.array != nullptr &&
                          PyArray_NDIM(reinterpret_cast<PyArrayObject*>(y.array)) >= 2;
       call.one_column_flat = !(two_d && y.columns == 1);
-      call.one_row_flat = std::strcmp(call.module, "areasum") == 0;
+      call.one_row_flat = one_number_per_spectrum;
       flat_numbers = call.one_row_flat && !two_d;
     }
     keep_printed_lines(&call.lines);
-    call.released = PyEval_SaveThread();
+    if (elements >= lock_free_elements)
+      let_go_of_lock(call);
     try {
       run(gateway::module, call);
     } catch (const PythonRaised&) {
@@ -193,7 +229,8 @@ PyObject* call_module(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
       call.identifier = std::string("tofspec:") + call.module + ":internal";
       call.text = "Internal error.";
     }
-    PyEval_RestoreThread(call.released);
+    if (call.released != nullptr)
+      PyEval_RestoreThread(call.released);
     call.released = nullptr;
     keep_printed_lines(nullptr);
   }

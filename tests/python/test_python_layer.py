@@ -3,6 +3,7 @@
 import os
 import re
 import threading
+import time
 import warnings
 
 import numpy as np
@@ -131,6 +132,33 @@ def test_threads_give_the_same_bits():
         t.join()
     for got in results:
         assert all(same_bits(a, b) for a, b in zip(got, alone))
+
+
+def test_other_threads_run_while_a_large_call_does():
+    # Another Python thread can only take a step inside the call's own time if
+    # the call has let go of the interpreter's lock.
+    grid, Y, E, xout = big_call()
+    Y, E = np.tile(Y, (8, 1)), np.tile(E, (8, 1))
+    span = {}
+    steps = []
+
+    def call():
+        span["from"] = time.perf_counter()
+        tofspec.gridcopy(grid, Y, E, xout)
+        span["to"] = time.perf_counter()
+
+    tofspec.set_num_threads(1)
+    try:
+        caller = threading.Thread(target=call)
+        caller.start()
+        while caller.is_alive():
+            steps.append(time.perf_counter())
+        caller.join()
+    finally:
+        tofspec.set_num_threads(None)
+    inside = [t for t in steps if span["from"] + 0.02 < t < span["to"] - 0.02]
+    assert span["to"] - span["from"] > 0.1
+    assert len(inside) > 100
 
 
 def test_readme_examples_run():
