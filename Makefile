@@ -51,14 +51,15 @@ bench:
 	tools/deps.sh bench
 	$(MAKE) --no-print-directory all
 	cmake --build $(BUILD) -j $(JOBS) --target tofspec_bench tofspec_floor_mex \
-	  tofspec_spectra_floor_mex tofspec_floor_oct tofspec_spectra_floor_oct
+	  tofspec_spectra_floor_mex tofspec_floor_oct tofspec_spectra_floor_oct \
+	  tofspec_floor_python
 	@echo "Running the kernel benchmarks (a few minutes)..."
 	$(BUILD)/bench/tofspec_bench --benchmark_out=$(BUILD)/bench/kernels.json \
 	  --benchmark_out_format=json > $(BUILD)/bench/kernels.txt
 	$(PYTHON) tools/bench_table.py $(BUILD)/bench/kernels.json
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
-	@echo "The Python package against the same NumPy code:"
-	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/python_compare.py
+	@echo "The Python package against its floor and the same NumPy code:"
+	PYTHONPATH=$(BUILD)/python:$(BUILD)/bench/python $(PYTHON) bench/python_compare.py
 	@echo "Whole calls, native modules:"
 	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(BENCH_OCT) --path bench/peers \
 	  bench/compare.m
