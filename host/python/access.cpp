@@ -67,10 +67,22 @@ std::size_t columns(const Call& call, int k) {
   return input(call, k).columns;
 }
 
+// The caller holds a reference to the array, so its shape stays as it was.
 std::size_t dimensions(const Call& call, int k, std::span<std::int64_t> dims) {
   const PythonInput& in = input(call, k);
-  const std::size_t n = std::min(in.n_dims, dims.size());
-  std::copy_n(in.dims.begin(), n, dims.begin());
+  auto* array = reinterpret_cast<PyArrayObject*>(in.array);
+  const int n_dims = array != nullptr && !in.text ? PyArray_NDIM(array) : 0;
+  if (n_dims < 2) {
+    const std::array<std::int64_t, 2> matrix{static_cast<std::int64_t>(in.rows),
+                                             static_cast<std::int64_t>(in.columns)};
+    const std::size_t n = std::min(matrix.size(), dims.size());
+    std::copy_n(matrix.begin(), n, dims.begin());
+    return n;
+  }
+  const npy_intp* shape = PyArray_DIMS(array);
+  const std::size_t n = std::min(static_cast<std::size_t>(n_dims), dims.size());
+  for (std::size_t d = 0; d < n; ++d)
+    dims[d] = static_cast<std::int64_t>(shape[n_dims - 1 - static_cast<int>(d)]);
   return n;
 }
 

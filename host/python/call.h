@@ -26,9 +26,8 @@ struct PythonInput {
   const void* text_units = nullptr;
   std::size_t text_length = 0;
   // Octave's order: the last axis first, so that a C-ordered (m, n) array is
-  // n-by-m; a 0-d array is 1-by-1, a 1-D one a column.
-  std::array<std::int64_t, 8> dims{1, 1};
-  std::size_t n_dims = 2;
+  // n-by-m; a 0-d array is 1-by-1, a 1-D one a column. Its whole size, which
+  // only a refusal names, is read from the array when asked.
   std::size_t rows = 1;
   std::size_t columns = 1;
   const double* data = nullptr;

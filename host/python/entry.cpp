@@ -47,7 +47,7 @@ int outputs_of(std::string_view module) {
   return 2;
 }
 
-// Its shape in Octave's order: the last axis first.
+// Its rows and columns in Octave's order: the last axis first.
 void read_shape(PyArrayObject* array, PythonInput& in) {
   const int n_dims = PyArray_NDIM(array);
   const npy_intp* shape = PyArray_DIMS(array);
@@ -56,13 +56,6 @@ void read_shape(PyArrayObject* array, PythonInput& in) {
     in.columns = 1;
     for (int d = 0; d + 1 < n_dims; ++d)
       in.columns *= static_cast<std::size_t>(shape[d]);
-  }
-  if (n_dims >= 2) {
-    in.n_dims = std::min<std::size_t>(static_cast<std::size_t>(n_dims), in.dims.size());
-    for (std::size_t d = 0; d < in.n_dims; ++d)
-      in.dims[d] = static_cast<std::int64_t>(shape[n_dims - 1 - static_cast<int>(d)]);
-  } else {
-    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
   }
 }
 
@@ -99,7 +92,6 @@ bool read_input(PyObject* given, PythonInput& in) {
     // As Octave holds a text: one row, or 0-by-0 when empty.
     in.rows = in.text_length == 0 ? 0 : 1;
     in.columns = in.text_length;
-    in.dims = {static_cast<std::int64_t>(in.rows), static_cast<std::int64_t>(in.columns)};
     return true;
   }
   PyObject* made = PyArray_FromAny(given, nullptr, 0, 0, 0, nullptr);
