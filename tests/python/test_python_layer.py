@@ -134,6 +134,19 @@ def test_threads_give_the_same_bits():
         assert all(same_bits(a, b) for a, b in zip(got, alone))
 
 
+def test_a_small_call_keeps_its_bits_on_threads_of_its_own(monkeypatch):
+    # Too small to let go of the interpreter's lock, yet split over threads.
+    grid, Y, E, xout = big_call()
+    Y, E = Y[:12, :40], E[:12, :40]
+    grid, xout = grid[:41], np.linspace(grid[0], grid[40], 17)
+    monkeypatch.setenv("TOFSPEC_THREAD_ELEMENTS", "1")
+    monkeypatch.setenv("TOFSPEC_NUM_THREADS", "4")
+    together = tofspec.gridcopy(grid, Y, E, xout)
+    for k in range(len(Y)):
+        alone = tofspec.gridcopy(grid, Y[k], E[k], xout)
+        assert all(same_bits(a[k], b) for a, b in zip(together, alone))
+
+
 def test_other_threads_run_while_a_large_call_does():
     # Another Python thread can only take a step inside the call's own time if
     # the call has let go of the interpreter's lock.
