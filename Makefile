@@ -60,6 +60,11 @@ bench:
 	$(PYTHON) bench/numpy_compare.py $(BUILD)/bench/numpy.tsv
 	@echo "The Python package against its floor and the same NumPy code:"
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/bench/python $(PYTHON) bench/python_compare.py
+	@echo "Dask: 20,000 detectors in blocks of 1,000 on 1, 2 and 4 worker processes:"
+	for workers in 1 2 4; do \
+	  PYTHONPATH=$(BUILD)/python $(PYTHON) examples/dask_instrument.py --spectra 20000 \
+	    --workers $$workers || exit 1; \
+	done
 	@echo "Whole calls, native modules:"
 	TOFSPEC_NUMPY_TIMES=$(BUILD)/bench/numpy.tsv $(BENCH_OCT) --path bench/peers \
 	  bench/compare.m

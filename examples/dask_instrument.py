@@ -101,9 +101,11 @@ def main(argv=None):
                                 chunks=(Yd.chunks[0], (columns,)))
         result = reduced.compute()
         done = time.perf_counter()
+        where = args.scheduler or "%d worker process%s" % (
+            args.workers, "es" if args.workers > 1 else "")
         print("on %s: %.2f s (%.2f s sending the counts, %.2f s reducing and"
               " gathering), blocks of %d detectors"
-              % (args.scheduler or "%d worker processes" % args.workers, done - start,
+              % (where, done - start,
                  sent - start, done - sent, rows[0]))
     finally:
         client.close()

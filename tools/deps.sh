@@ -30,7 +30,7 @@ case "${1:-test}" in
   # make test also checks the format and the spelling,
   # and builds the Python package and runs its tests (Dask's too) with Debian's Python.
   test) wanted="$base clang-format codespell python3-dev python3-numpy python3-pytest python3-dask python3-distributed" ;;
-  bench) wanted="$base python3-dev" ;;
+  bench) wanted="$base python3-dev python3-dask python3-distributed" ;;
   # The demo's figure: gnuplot draws it without a screen, and Octave measures its
   # text with the FreeFont that octave-common only recommends.
   demo) wanted="$base gnuplot-nox fonts-freefont-otf" ;;
@@ -45,7 +45,7 @@ case "${1:-test}" in
   *) echo "deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
 # make bench reads its tables with Debian's Python, times numpy beside the modules
-# and the Python package (python3-dev for it and its floor),
+# and the Python package (python3-dev for it and its floor, Dask for its example),
 # spreads examples/many_spectra.m over the cores with Octave's parallel package, and
 # reads peak memory with GNU time.
 if [ "${1:-test}" = bench ]; then wanted="$wanted python3 python3-numpy octave-parallel time"; fi
