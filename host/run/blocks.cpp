@@ -124,13 +124,13 @@ bool Runner::failed(const Frame& f, Failure& failure) {
 }
 
 void Runner::record_exception(Block& block, std::size_t j, bool out_of_memory) noexcept {
-  block.failure.reset();
-  block.failure.emplace();
-  block.failure->spectrum = j;
-  block.failure->out_of_memory = out_of_memory;
-  Line(block.failure->text) << (out_of_memory ? texts::frame::out_of_memory
-                                              : texts::frame::internal_error);
-  Line(block.failure->identifier) << "tofspec:" << module_.name << ":internal";
+  Failure failure;
+  failure.spectrum = j;
+  failure.out_of_memory = out_of_memory;
+  Line(failure.text) << (out_of_memory ? texts::frame::out_of_memory
+                                       : texts::frame::internal_error);
+  Line(failure.identifier) << "tofspec:" << module_.name << ":internal";
+  block.failure = std::move(failure);
   lower(j);
 }
 
