@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <string_view>
 
 // The path is quoted from its tokens, so no blank may stand between them.
@@ -254,10 +255,29 @@ PyObject* set_threads(PyObject*, PyObject* n) {
   Py_RETURN_NONE;
 }
 
+// The help with the call's signature first, in the form CPython reads into
+// __text_signature__, so that help() and inspect show "gridcopy(x, y, e, xout, /)":
+// its arguments are those of the help's usage line, "[yout, eout] =
+// gridcopy(x, y, e, xout)", which may go on over lines that end in "...".
+std::string documented(std::string_view help, std::string_view name) {
+  const std::string call = std::string(" = ") + std::string(name) + "(";
+  const auto from = help.find(call);
+  const auto to = help.find(')', from);
+  if (from == std::string_view::npos || to == std::string_view::npos)
+    return std::string(help);
+  std::string arguments;
+  for (const char c : help.substr(from + call.size(), to - from - call.size()))
+    if (c != '.' && c != '\n' &&
+        !(c == ' ' && (arguments.empty() || arguments.back() == ' ')))
+      arguments += c;
+  std::string text = std::string(name) + "($module, " + arguments + ", /)\n--\n\n";
+  return text + std::string(help);
+}
+
 PyMethodDef methods[] = {
     {gateway::module.name,
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_module)),
-     METH_FASTCALL, tofspec_help},
+     METH_FASTCALL, nullptr}, // documented on import
     {"_set_threads", set_threads, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
@@ -284,6 +304,9 @@ PyMODINIT_FUNC TOFSPEC_INIT_OF(TOFSPEC_MODULE)() {
   using namespace tofspec::host;
   if (_import_array() < 0)
     return nullptr;
+  static const std::string docstring =
+      documented(tofspec_help, tofspec::gateway::module.name);
+  methods[0].ml_doc = docstring.c_str();
   PyObject* errors = PyImport_ImportModule("tofspec._errors");
   if (errors == nullptr)
     return nullptr;

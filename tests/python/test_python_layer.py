@@ -1,5 +1,6 @@
 # What only the Python package has: how arrays are read and made, its
 # exceptions and warnings, and calls from several Python threads at once.
+import inspect
 import os
 import re
 import threading
@@ -95,8 +96,22 @@ def test_printed_lines_are_warnings_of_their_own_category():
             tofspec.areasum(1.0, 2.0, 1.0, 0.0, 1.0)
 
 
-def test_help_is_the_modules_help():
+signatures = {
+    "gridcopy": "(x, y, e, xout, /)",
+    "gridlay": "(x, y, e, xbounds, /)",
+    "binmerge": "(x, y, e, xlo, dx, xhi, /)",
+    "areasum": "(x, y, e, xlo, xhi, /)",
+    "gradone": "(x, y, e, /)",
+    "gradtwo": "(x, y, e, /)",
+    "axisconv": "(x, y, e, units_in, emode, delta, x1, x2, twotheta, efix, units_out, /)",
+    "deglitch": "(x, y, e, options, values, /)",
+}
+
+
+def test_help_is_the_modules_help_under_its_signature():
     assert "[yout, eout] = gridcopy(x, y, e, xout)" in tofspec.gridcopy.__doc__
+    for name, signature in signatures.items():
+        assert str(inspect.signature(getattr(tofspec, name))) == signature
 
 
 def test_set_num_threads_refuses_what_is_no_count():
