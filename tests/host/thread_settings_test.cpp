@@ -127,6 +127,22 @@ TEST_F(ThreadSettings, both_refused_names_threads_first) {
   EXPECT_EQ(message.data(), refusal("TOFSPEC_NUM_THREADS", "two"));
 }
 
+TEST_F(ThreadSettings, only_the_variables_own_names_are_read) {
+  // Names that begin as theirs do, or end where theirs go on, are others'.
+  set_environment("TOFSPEC_NUM_THREADS_OLD", "abc");
+  set_environment("TOFSPEC_NUM_THREAD", "abc");
+  set_environment("TOFSPEC_THREAD_ELEMENTSX", "abc");
+  set_environment("TOFSPEC_THREAD_ELEMENTS", "7");
+  std::array<char, 128> message{};
+  const auto settings = tofspec::host::read_thread_settings(message);
+  for (const char* other :
+       {"TOFSPEC_NUM_THREADS_OLD", "TOFSPEC_NUM_THREAD", "TOFSPEC_THREAD_ELEMENTSX"})
+    set_environment(other, nullptr);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->threads, unlimited);
+  EXPECT_EQ(settings->elements_per_thread, 7U);
+}
+
 struct LimitCase {
   const char* name;
   unsigned cpus, setting, host;
